@@ -1,0 +1,22 @@
+# The plug-in deliverables: Zonimax<version>B<X64|X86>.brx for every host
+# version of this processor, all linked from the same objects; each differs
+# only in the host library it links and the API version it reports.
+function(zonimax_add_deliverables)
+  foreach(version IN LISTS ZONIMAX_HOST_VERSIONS)
+    set(name Zonimax${version}B${ZONIMAX_PROCESSOR_TAG})
+    add_library(${name} MODULE
+      "${PROJECT_SOURCE_DIR}/core/ApiVersion.cpp"
+      "${PROJECT_SOURCE_DIR}/core/Zonimax.def"
+      $<TARGET_OBJECTS:zonimax_resources>)
+    zonimax_api_version_definitions(defs ${version})
+    target_compile_definitions(${name} PRIVATE ${defs})
+    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zonimax_core>" brx${version})
+    set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".brx"
+      LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin"
+      RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
+    zonimax_set_warnings(${name})
+    zonimax_static_runtime(${name})
+    list(APPEND all ${name})
+  endforeach()
+  add_custom_target(deliverables DEPENDS ${all})
+endfunction()

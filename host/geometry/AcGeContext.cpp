@@ -1,0 +1,3 @@
+#include "host/geometry/AcGeContext.h"
+
+AcGeTol AcGeContext::gTol;
