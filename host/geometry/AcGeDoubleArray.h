@@ -1,0 +1,4 @@
+#pragma once
+#include "host/geometry/AcArray.h"
+
+typedef AcArray<double> AcGeDoubleArray;
