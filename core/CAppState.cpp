@@ -1,17 +1,36 @@
 #include "core/CAppState.h"
 
+#include <cmath>
 #include <locale>
 #include <thread>
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/format.hpp>
 
+#include "core/CSettingsData.h"
 #include "core/DebugOutput.h"
 #include "core/Globals.h"
+#include "core/SettingsFile.h"
 #include "core/UiTexts.h"
 #include "host/app/AcDbHostApplicationServices.h"
 
 CAppState* g_appState = nullptr;
+
+namespace {
+
+// The smallest tolerance and scale factor a settings file holds.  A value
+// the settings sheet accepted as 0 stays 0 in the running command but would
+// stall the next one; a NaN or an infinity is no better.
+constexpr double kMinStoredTolerance = 1e-4;
+constexpr double kMinStoredScaleFactor = 1e-6;
+
+void RaiseToMinimum(double& value, double minimum)
+{
+    if (!std::isfinite(value) || value <= minimum)
+        value = minimum;
+}
+
+}
 
 CAppState::CAppState()
 {
@@ -21,6 +40,11 @@ CAppState::CAppState()
     g_inputTol.setEqualVector(0.001);
     m_languageId = acdbHostApplicationServices()->getProductLocaleId();
     FillTexts();
+    // Text 20010 holds the settings folder's name, so the list comes after
+    // the texts; the record is fresh for every command.
+    ListSettingsFiles();
+    g_settings.reset(new CSettingsData());
+    LoadSettings();
 }
 
 CAppState::~CAppState()
@@ -42,6 +66,35 @@ std::wstring CAppState::GetText(int id) const
 void CAppState::ClearTexts()
 {
     m_texts.clear();
+}
+
+void CAppState::ListSettingsFiles()
+{
+    const std::wstring path = MakeSettingsFilePath();
+    if (!path.empty())
+        m_settingsFiles.push_back(path);
+}
+
+bool CAppState::LoadSettings()
+{
+    if (g_settings == nullptr)
+        return false;
+    for (const std::wstring& path : m_settingsFiles) {
+        if (PathExists(path)) {
+            LoadSettingsFile(*g_settings, path);
+            return true;
+        }
+    }
+    return false;
+}
+
+void CAppState::SaveSettings(const CSettingsData& record) const
+{
+    CSettingsData stored(record);
+    RaiseToMinimum(stored.m_CustomTolerance, kMinStoredTolerance);
+    RaiseToMinimum(stored.m_ScaleFactor, kMinStoredScaleFactor);
+    for (const std::wstring& path : m_settingsFiles)
+        SaveSettingsFile(stored, path);
 }
 
 void CAppState::FillTexts()

@@ -5,6 +5,8 @@
 
 #include <boost/any.hpp>
 
+class CSettingsData;
+
 // The application object of one command run: the user-interface texts in the
 // host's language, the last progress-dialog position and the list of
 // settings files.  Built at the start of a run and destroyed at its end;
@@ -29,12 +31,21 @@ public:
     boost::any& LastProgressPosition() { return m_lastProgressPosition; }
     const std::list<std::wstring>& SettingsFiles() const { return m_settingsFiles; }
 
+    // Loads the first settings file that exists into g_settings; false when
+    // none exists (the record keeps its defaults).
+    bool LoadSettings();
+    // Writes a copy of the record to every settings file, with the tolerance
+    // and the scale factor raised to their stored minimums; the record
+    // itself stays as it is.
+    void SaveSettings(const CSettingsData& record) const;
+
     static constexpr int kRussianLanguageId = 1049;
 
 private:
     friend void SubstitutePlaceholders(CAppState* app, int n, const boost::any& value);
 
     void FillTexts();
+    void ListSettingsFiles();
 
     std::map<int, std::wstring> m_texts;
     boost::any m_lastProgressPosition;

@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "core/SettingsKey.h"
 #include "core/UiTexts.h"
 
 std::vector<UiText> EnglishUiTexts()
@@ -140,5 +141,7 @@ std::vector<UiText> EnglishUiTexts()
         {15100, L"Delete all inserted objects", {}},
         {16000, L"Save data as *.TXT", {}},
         {16005, L"Save data as *.CSV", {}},
+        // The settings folder's name, enciphered; never shown.
+        {20010, settings_key::kSettingsFolderText, {}},
     };
 }

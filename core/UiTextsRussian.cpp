@@ -1,4 +1,5 @@
 #include "core/Globals.h"
+#include "core/SettingsKey.h"
 #include "core/UiTexts.h"
 
 std::vector<UiText> RussianUiTexts()
@@ -140,5 +141,7 @@ std::vector<UiText> RussianUiTexts()
         {15100, L"Удалить все вставленные объекты", {}},
         {16000, L"Сохранить данные как *.TXT", {}},
         {16005, L"Сохранить данные как *.CSV", {}},
+        // The settings folder's name, enciphered; never shown.
+        {20010, settings_key::kSettingsFolderText, {}},
     };
 }

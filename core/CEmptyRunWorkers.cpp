@@ -1,0 +1,14 @@
+#include "core/CEmptyRunWorkers.h"
+
+int CEmptyRunWorkers::CollectSelectedEntities()
+{
+    return 0;
+}
+
+void CEmptyRunWorkers::ComputeBoundaries()
+{
+}
+
+void CEmptyRunWorkers::MergeSelectedAreas()
+{
+}

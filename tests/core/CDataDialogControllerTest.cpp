@@ -1,0 +1,238 @@
+#include "core/CDataDialogController.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <boost/thread/thread.hpp>
+
+#include "core/IProgressWorkers.h"
+#include "core/KrvException.h"
+
+namespace {
+
+class CRecordingView : public IProgressView
+{
+public:
+    void PostStageText(int textId) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        stages.push_back(textId);
+    }
+    void PostNextFrame() override { ++frames; }
+    void PostElapsedText(const std::wstring& text) override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        times.push_back(text);
+    }
+    void PostClose() override { ++closes; }
+
+    std::vector<int> stages;
+    std::vector<std::wstring> times;
+    std::atomic<int> frames{0};
+    std::atomic<int> closes{0};
+
+private:
+    std::mutex m_mutex;
+};
+
+enum class Behaviour { kReturn, kUntilAbort, kThrowRuntime, kThrowOtherCode };
+
+class CFakeWorkers : public IProgressWorkers
+{
+public:
+    int CollectSelectedEntities() override
+    {
+        Record("collect");
+        Behave(collect);
+        return runStatus;
+    }
+    void ComputeBoundaries() override
+    {
+        Record("compute");
+        Behave(compute);
+    }
+    void MergeSelectedAreas() override
+    {
+        Record("merge");
+        Behave(merge);
+    }
+
+    int runStatus = 1;
+    Behaviour collect = Behaviour::kReturn;
+    Behaviour compute = Behaviour::kReturn;
+    Behaviour merge = Behaviour::kReturn;
+    std::vector<std::string> calls;
+    std::atomic<bool> started{false};
+
+private:
+    void Record(const char* name)
+    {
+        calls.push_back(name);
+        started = true;
+    }
+    static void Behave(Behaviour behaviour)
+    {
+        switch (behaviour) {
+        case Behaviour::kReturn:
+            return;
+        case Behaviour::kUntilAbort:
+            for (;;) {
+                CheckAbort();
+                boost::this_thread::sleep_for(boost::chrono::milliseconds(1));
+            }
+        case Behaviour::kThrowRuntime:
+            throw std::runtime_error("worker failure");
+        case Behaviour::kThrowOtherCode:
+            ThrowKrvException(19);
+        }
+    }
+};
+
+// A processor clock that runs 10 ms per reading: the display threads see
+// time pass however idle the machine is.
+std::int64_t FastClock()
+{
+    static std::atomic<std::int64_t> s_now{0};
+    return s_now += 10000000;
+}
+
+class CDataDialogControllerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { RequestAbort(false); }
+    void TearDown() override { RequestAbort(false); }
+};
+
+TEST_F(CDataDialogControllerTest, ElapsedTimeShowsMinutesSecondsAndHundredths)
+{
+    struct Row {
+        std::int64_t nanoseconds;
+        const wchar_t* expected;
+    };
+    const Row rows[] = {
+        {0, L"Elapsed time: 00:00.00"},
+        {1750000000, L"Elapsed time: 00:01.75"},
+        {61250000000, L"Elapsed time: 01:01.25"},
+        {3600000000000, L"Elapsed time: 00:00.00"},
+        {3599990000000, L"Elapsed time: 59:59.99"},
+        {290000000, L"Elapsed time: 00:00.29"},
+        {9999999, L"Elapsed time: 00:00.00"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(CDataDialogController::FormatElapsedTime(L"Elapsed time:", row.nanoseconds), row.expected)
+            << row.nanoseconds << " ns";
+}
+
+TEST_F(CDataDialogControllerTest, EachModeRunsItsWorkersInOrderAndClosesOnce)
+{
+    struct Row {
+        int mode;
+        int runStatus;
+        std::vector<int> stages;
+        std::vector<std::string> calls;
+        const char* what;
+    };
+    const Row rows[] = {
+        {100, 1, {115, 120}, {"collect", "compute"}, "entities collected: the computation follows"},
+        {100, 0, {115}, {"collect"}, "nothing collected: no computation, no text 120"},
+        {100, 2, {115}, {"collect"}, "only status 1 leads to the computation"},
+        {150, 1, {120}, {"merge"}, "merge"},
+        {7, 1, {}, {}, "an unknown mode runs no worker"},
+    };
+    for (const Row& row : rows) {
+        CRecordingView view;
+        CFakeWorkers workers;
+        workers.runStatus = row.runStatus;
+        {
+            CDataDialogController controller(row.mode, view, workers, L"Elapsed time:", FastClock);
+            controller.Start();
+            controller.Join();
+            EXPECT_FALSE(controller.IsRunning()) << row.what;
+        }
+        EXPECT_EQ(view.stages, row.stages) << row.what;
+        EXPECT_EQ(workers.calls, row.calls) << row.what;
+        EXPECT_EQ(view.closes.load(), 1) << row.what;
+        EXPECT_FALSE(IsAbortRequested()) << row.what;
+    }
+}
+
+// The running flag used to be set by the animation thread itself: a clock
+// thread that started first saw it clear and ended at 00:00.00, and an
+// animation that started after the controller had cleared it never ended.
+TEST_F(CDataDialogControllerTest, ShortRunKeepsTheClockRunningAndEndsByItself)
+{
+    for (int run = 0; run < 20; ++run) {
+        CRecordingView view;
+        CFakeWorkers workers;
+        workers.runStatus = 0;
+        CDataDialogController controller(100, view, workers, L"T", FastClock);
+        controller.Start();
+        controller.Join();
+        ASSERT_GE(view.times.size(), 2u) << "run " << run;
+        EXPECT_EQ(view.times.front(), L"T 00:00.00");
+        EXPECT_NE(view.times.back(), L"T 00:00.00") << "run " << run;
+        EXPECT_GT(view.frames.load(), 0);
+        EXPECT_EQ(view.closes.load(), 1);
+    }
+}
+
+TEST_F(CDataDialogControllerTest, CancelEndsTheRunningStepAndSkipsTheNext)
+{
+    CRecordingView view;
+    CFakeWorkers workers;
+    workers.collect = Behaviour::kUntilAbort;
+    CDataDialogController controller(100, view, workers, L"T", FastClock);
+    controller.Start();
+    while (!workers.started)
+        boost::this_thread::sleep_for(boost::chrono::milliseconds(1));
+    controller.Cancel();
+    controller.Join();
+    EXPECT_TRUE(IsAbortRequested());
+    EXPECT_EQ(workers.calls, std::vector<std::string>{"collect"});
+    EXPECT_EQ(view.closes.load(), 1);
+}
+
+TEST_F(CDataDialogControllerTest, ACancelAfterTheWorkersLeavesTheAbortFlagClear)
+{
+    CRecordingView view;
+    CFakeWorkers workers;
+    CDataDialogController controller(100, view, workers, L"T", FastClock);
+    controller.Start();
+    controller.Join();
+    controller.Cancel();
+    EXPECT_FALSE(IsAbortRequested());
+}
+
+TEST_F(CDataDialogControllerTest, AFailingWorkerEndsItsStepAndTheDialogStillCloses)
+{
+    struct Row {
+        Behaviour collect;
+        Behaviour compute;
+        std::vector<std::string> calls;
+        const char* what;
+    };
+    const Row rows[] = {
+        {Behaviour::kThrowRuntime, Behaviour::kReturn, {"collect"}, "a failed selection computes nothing"},
+        {Behaviour::kReturn, Behaviour::kThrowRuntime, {"collect", "compute"}, "a failed computation"},
+        {Behaviour::kThrowOtherCode, Behaviour::kReturn, {"collect"}, "an engine code other than 755"},
+    };
+    for (const Row& row : rows) {
+        CRecordingView view;
+        CFakeWorkers workers;
+        workers.collect = row.collect;
+        workers.compute = row.compute;
+        CDataDialogController controller(100, view, workers, L"T", FastClock);
+        controller.Start();
+        controller.Join();
+        EXPECT_EQ(workers.calls, row.calls) << row.what;
+        EXPECT_EQ(view.closes.load(), 1) << row.what;
+        EXPECT_FALSE(IsAbortRequested()) << row.what;
+    }
+}
+
+}

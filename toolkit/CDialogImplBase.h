@@ -1,0 +1,39 @@
+#pragma once
+#include <windows.h>
+
+#include "toolkit/CWindowImplRoot.h"
+
+namespace tk {
+
+// A dialog from a template resource, bound to a C++ object: modal
+// (DoModal returns the code given to EndDialog) or modeless (Create).
+// Messages go to ProcessWindowMessage; what it does not handle gets the
+// dialog manager's default processing.  A handled message's result goes
+// back the way the message needs: directly for the few messages whose
+// answer is the dialog procedure's return value, through DWLP_MSGRESULT for
+// all others.
+class CDialogImplBase : public CWindowImplRoot
+{
+public:
+    explicit CDialogImplBase(UINT templateId) : m_templateId(templateId) {}
+    // A modeless dialog still open is destroyed; a derived class that must
+    // see its own teardown destroys it in its own destructor.
+    ~CDialogImplBase() override;
+
+    // -1 when the dialog could not be made.
+    INT_PTR DoModal(HWND parent, LPARAM initParam = 0);
+    HWND Create(HWND parent, LPARAM initParam = 0);
+    // Modal: ends the modal loop with the code; modeless: destroys the
+    // dialog.
+    bool EndDialog(INT_PTR code);
+    bool IsModal() const { return m_modal; }
+
+private:
+    static INT_PTR CALLBACK StartDialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static INT_PTR CALLBACK DialogProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+
+    UINT m_templateId;
+    bool m_modal = false;
+};
+
+}
