@@ -32,6 +32,7 @@ PACKAGES=(
     libgmock-dev libbenchmark-dev dpkg-dev bison
     libboost1.81-all-dev libcrypto++-dev
     python3-ezdxf python3-shapely libgeos-dev
+    clang-14 libclang-rt-14-dev
 )
 
 install_packages() {

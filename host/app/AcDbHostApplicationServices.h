@@ -1,6 +1,8 @@
 #pragma once
 #include "host/HostApi.h"
 
+class AcDbDatabase;
+
 // Services of the host application that a plug-in may ask for.
 class HOST_API AcDbHostApplicationServices
 {
@@ -10,6 +12,10 @@ public:
     int getProductLocaleId() const { return m_localeId; }
     // Host side: the host program sets it from its language option.
     void setProductLocaleId(int localeId) { m_localeId = localeId; }
+
+    // The database commands work on: the current document's drawing
+    // (acdbWorkingDatabase).
+    AcDbDatabase* workingDatabase() const;
 
 private:
     int m_localeId = 1033;

@@ -38,4 +38,10 @@ void CommandLine::setListener(Listener listener)
     m_listener = std::move(listener);
 }
 
+CommandLine::Listener CommandLine::listener() const
+{
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_listener;
+}
+
 }

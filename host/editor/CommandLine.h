@@ -21,6 +21,7 @@ public:
     void clear();
     // One listener (the host program's echo); a new one replaces the old.
     void setListener(Listener listener);
+    Listener listener() const;
 
 private:
     CommandLine() = default;

@@ -10,4 +10,8 @@ namespace host {
 // Whatever a command function does, the host survives it.
 HOST_API bool RunCommand(const std::wstring& name);
 
+// The flags of the innermost command running now (ACRX_CMD), or -1 when no
+// command runs.
+HOST_API int RunningCommandFlags();
+
 }

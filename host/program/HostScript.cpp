@@ -1,9 +1,12 @@
 #include "host/program/HostScript.h"
 
+#include <cstdio>
 #include <cwctype>
 
 #include "host/editor/CommandLine.h"
 #include "host/editor/CommandProcessor.h"
+#include "host/editor/acedGetPoint.h"
+#include "host/editor/acedSSGet.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/rx/AcRxDynamicLinker.h"
 
@@ -32,6 +35,30 @@ AcRxDynamicLinker* Linker()
     return AcRxDynamicLinker::cast(acrxSysRegistry()->at(L"DynamicLinker"));
 }
 
+// SELECT: a selection prompt whose set becomes the pick-first selection.
+void SelectCommand()
+{
+    ads_name set;
+    if (acedSSGet(nullptr, nullptr, nullptr, nullptr, set) != RTNORM)
+        return;
+    Adesk_Int32 length = 0;
+    acedSSLength(set, &length);
+    acedSSSetFirst(set, nullptr);
+    acedSSFree(set);
+    host::CommandLine::instance().write(L"\n" + std::to_wstring(length) + L" selected.");
+}
+
+// ID: a point prompt that prints the point given.
+void IdCommand()
+{
+    ads_point point;
+    if (acedGetPoint(nullptr, L"\nSpecify point: ", point) != RTNORM)
+        return;
+    wchar_t text[128];
+    std::swprintf(text, 128, L"\nX = %.4f     Y = %.4f     Z = %.4f", point[0], point[1], point[2]);
+    host::CommandLine::instance().write(text);
+}
+
 }
 
 HostLineResult RunHostLine(const std::wstring& rawLine)
@@ -53,6 +80,9 @@ HostLineResult RunHostLine(const std::wstring& rawLine)
     } else if (word == L"APPUNLOAD") {
         host::CommandLine::instance().write(L"\nCommand: APPUNLOAD " + argument);
         result.failed = !Linker()->unloadModule(argument.c_str(), true);
+    } else if (word == L"SELECT" || word == L"ID") {
+        host::CommandLine::instance().write(L"\nCommand: " + word);
+        (word == L"SELECT" ? SelectCommand : IdCommand)();
     } else {
         result.failed = !host::RunCommand(line);
     }

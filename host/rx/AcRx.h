@@ -30,6 +30,25 @@ enum ErrorStatus {
     eNullPtr = 20,
     eNotImplemented = 22,
     eOutOfMemory = 26,
+    // Drawing database and entities.
+    eNullObjectId = 30,
+    eNotInDatabase = 31,
+    eAlreadyInDb = 32,
+    eWrongDatabase = 33,
+    eWasErased = 34,
+    eWasOpenForRead = 35,
+    eWasOpenForWrite = 36,
+    eNotOpenForWrite = 37,
+    eWasNotOpenForWrite = 38,
+    eOnLockedLayer = 39,
+    eWrongObjectType = 40,
+    eInvalidIndex = 41,
+    eDegenerateGeometry = 42,
+    eCannotScaleNonUniformly = 43,
+    eNonPlanarEntity = 44,
+    eSelfReference = 45,
+    eFileAccessErr = 46,
+    eDxfReadError = 47,
 };
 }
 

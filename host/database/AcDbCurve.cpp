@@ -1,0 +1,305 @@
+#include "host/database/AcDbCurve.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/database/DbGeom.h"
+#include "host/geometry/AcGePlane.h"
+
+HOST_RX_DEFINE_MEMBERS(AcDbCurve, AcDbEntity)
+
+namespace
+{
+// Gauss-Newton steps on (C(t) - P) . C'(t) = 0 from t, kept in [lo, hi].
+double RefineParam(const AcDbCurve& curve, const AcGePoint3d& point, double t, double lo, double hi)
+{
+    for (int i = 0; i < 8; ++i) {
+        AcGePoint3d p;
+        AcGeVector3d d;
+        if (curve.getPointAtParam(t, p) != Acad::eOk || curve.getFirstDeriv(t, d) != Acad::eOk)
+            break;
+        const double dd = d.lengthSqrd();
+        if (!(dd > 0.0))
+            break;
+        const double next = std::min(std::max(t - (p - point).dotProduct(d) / dd, lo), hi);
+        if (next == t)
+            break;
+        t = next;
+    }
+    return t;
+}
+
+double DistanceAt(const AcDbCurve& curve, const AcGePoint3d& point, double t)
+{
+    AcGePoint3d p;
+    return curve.getPointAtParam(t, p) == Acad::eOk ? p.distanceTo(point) : HUGE_VAL;
+}
+
+// Parameter of the curve's closest point: the nearest of a dense sampling,
+// narrowed by golden sections between its neighbours and finished by
+// Gauss-Newton, which gives the parameter to rounding for points on the
+// curve.
+double ClosestParam(const AcDbCurve& curve, const std::vector<double>& spans, const AcGePoint3d& point)
+{
+    std::vector<double> samples;
+    for (std::size_t i = 0; i + 1 < spans.size(); ++i)
+        for (int k = 0; k < 16; ++k)
+            samples.push_back(spans[i] + (spans[i + 1] - spans[i]) * k / 16.0);
+    samples.push_back(spans.back());
+    std::size_t best = 0;
+    double bestDistance = HUGE_VAL;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double d = DistanceAt(curve, point, samples[i]);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = i;
+        }
+    }
+    double lo = samples[best > 0 ? best - 1 : 0];
+    double hi = samples[best + 1 < samples.size() ? best + 1 : best];
+    const double ratio = 0.6180339887498949;
+    double a = hi - ratio * (hi - lo);
+    double b = lo + ratio * (hi - lo);
+    double fa = DistanceAt(curve, point, a);
+    double fb = DistanceAt(curve, point, b);
+    for (int i = 0; i < 60 && hi - lo > 0.0; ++i) {
+        if (fa < fb) {
+            hi = b;
+            b = a;
+            fb = fa;
+            a = hi - ratio * (hi - lo);
+            fa = DistanceAt(curve, point, a);
+        } else {
+            lo = a;
+            a = b;
+            fa = fb;
+            b = lo + ratio * (hi - lo);
+            fb = DistanceAt(curve, point, b);
+        }
+    }
+    return RefineParam(curve, point, 0.5 * (lo + hi), spans.front(), spans.back());
+}
+}
+
+bool AcDbCurve::isClosed() const
+{
+    AcGePoint3d start;
+    AcGePoint3d end;
+    return getStartPoint(start) == Acad::eOk && getEndPoint(end) == Acad::eOk &&
+           start.distanceTo(end) <= pointTolerance();
+}
+
+Acad::ErrorStatus AcDbCurve::getStartPoint(AcGePoint3d& point) const
+{
+    double t = 0.0;
+    const Acad::ErrorStatus es = getStartParam(t);
+    return es != Acad::eOk ? es : getPointAtParam(t, point);
+}
+
+Acad::ErrorStatus AcDbCurve::getEndPoint(AcGePoint3d& point) const
+{
+    double t = 0.0;
+    const Acad::ErrorStatus es = getEndParam(t);
+    return es != Acad::eOk ? es : getPointAtParam(t, point);
+}
+
+double AcDbCurve::pointTolerance() const
+{
+    double scale = 1.0;
+    for (double t : spanParams()) {
+        AcGePoint3d p;
+        if (getPointAtParam(t, p) == Acad::eOk)
+            scale = std::max({scale, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+    }
+    return 1e-9 * scale;
+}
+
+bool AcDbCurve::paramInRange(double param) const
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk || !std::isfinite(param))
+        return false;
+    const double slack = 1e-12 * (std::fabs(lo) + std::fabs(hi) + 1.0);
+    return param >= lo - slack && param <= hi + slack;
+}
+
+std::vector<double> AcDbCurve::spanParams() const
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    getStartParam(lo);
+    getEndParam(hi);
+    return DbGeom::evenParams(lo, hi, 16);
+}
+
+Acad::ErrorStatus AcDbCurve::getParamAtPoint(const AcGePoint3d& point, double& param) const
+{
+    const std::vector<double> spans = spanParams();
+    if (spans.size() < 2 || !std::isfinite(point.x) || !std::isfinite(point.y) || !std::isfinite(point.z))
+        return Acad::eInvalidInput;
+    const double t = ClosestParam(*this, spans, point);
+    if (!(DistanceAt(*this, point, t) <= pointTolerance()))
+        return Acad::eInvalidInput;
+    param = t;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCurve::getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& closest, bool) const
+{
+    const std::vector<double> spans = spanParams();
+    if (spans.size() < 2)
+        return Acad::eInvalidInput;
+    return getPointAtParam(ClosestParam(*this, spans, given), closest);
+}
+
+Acad::ErrorStatus AcDbCurve::getDistAtParam(double param, double& dist) const
+{
+    if (!paramInRange(param))
+        return Acad::eInvalidInput;
+    const auto speed = [this](double t) {
+        AcGeVector3d d;
+        return getFirstDeriv(t, d) == Acad::eOk ? d.length() : 0.0;
+    };
+    const std::vector<double> spans = spanParams();
+    double total = 0.0;
+    for (std::size_t i = 0; i + 1 < spans.size() && spans[i] < param; ++i)
+        total += DbGeom::integrate(speed, spans[i], std::min(spans[i + 1], param));
+    dist = total;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCurve::getParamAtDist(double dist, double& param) const
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    double length = 0.0;
+    if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk || getDistAtParam(hi, length) != Acad::eOk)
+        return Acad::eInvalidInput;
+    const double slack = 1e-10 * (length + 1.0);
+    if (!std::isfinite(dist) || dist < -slack || dist > length + slack)
+        return Acad::eInvalidInput;
+    // Bisection keeps the bracket; a Newton step is taken whenever it lands
+    // inside it, which settles the usual case in a few evaluations.
+    double a = lo;
+    double b = hi;
+    double t = lo + (hi - lo) * (length > 0.0 ? dist / length : 0.0);
+    for (int i = 0; i < 100 && b - a > 1e-15 * (std::fabs(a) + std::fabs(b) + 1.0); ++i) {
+        double s = 0.0;
+        getDistAtParam(t, s);
+        const double error = s - dist;
+        if (std::fabs(error) <= 1e-13 * (length + 1.0))
+            break;
+        (error < 0.0 ? a : b) = t;
+        AcGeVector3d d;
+        double next = 0.5 * (a + b);
+        if (getFirstDeriv(t, d) == Acad::eOk && d.length() > 0.0) {
+            const double newton = t - error / d.length();
+            if (newton > a && newton < b)
+                next = newton;
+        }
+        t = next;
+    }
+    param = std::min(std::max(t, lo), hi);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCurve::getDistAtPoint(const AcGePoint3d& point, double& dist) const
+{
+    double t = 0.0;
+    const Acad::ErrorStatus es = getParamAtPoint(point, t);
+    return es != Acad::eOk ? es : getDistAtParam(t, dist);
+}
+
+Acad::ErrorStatus AcDbCurve::getPointAtDist(double dist, AcGePoint3d& point) const
+{
+    double t = 0.0;
+    const Acad::ErrorStatus es = getParamAtDist(dist, t);
+    return es != Acad::eOk ? es : getPointAtParam(t, point);
+}
+
+Acad::ErrorStatus AcDbCurve::getArea(double& area) const
+{
+    AcGePlane plane;
+    AcDb::Planarity planarity = AcDb::kNonPlanar;
+    if (getPlane(plane, planarity) != Acad::eOk || planarity == AcDb::kNonPlanar)
+        return Acad::eNotApplicable;
+    if (planarity == AcDb::kLinear) {
+        area = 0.0;
+        return Acad::eOk;
+    }
+    AcGePoint3d origin;
+    AcGeVector3d u;
+    AcGeVector3d v;
+    plane.getCoordSystem(origin, u, v);
+    // Green's theorem in the plane: half the integral of x dy - y dx, closed
+    // by the chord from the end back to the start.
+    const auto integrand = [&](double t) {
+        AcGePoint3d p;
+        AcGeVector3d d;
+        if (getPointAtParam(t, p) != Acad::eOk || getFirstDeriv(t, d) != Acad::eOk)
+            return 0.0;
+        const AcGeVector3d r = p - origin;
+        return r.dotProduct(u) * d.dotProduct(v) - r.dotProduct(v) * d.dotProduct(u);
+    };
+    const std::vector<double> spans = spanParams();
+    double twice = 0.0;
+    for (std::size_t i = 0; i + 1 < spans.size(); ++i)
+        twice += DbGeom::integrate(integrand, spans[i], spans[i + 1]);
+    AcGePoint3d start;
+    AcGePoint3d end;
+    getStartPoint(start);
+    getEndPoint(end);
+    const AcGeVector3d s = start - origin;
+    const AcGeVector3d e = end - origin;
+    twice += e.dotProduct(u) * s.dotProduct(v) - e.dotProduct(v) * s.dotProduct(u);
+    area = std::fabs(0.5 * twice);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCurve::getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curves) const
+{
+    double lo = 0.0;
+    double hi = 0.0;
+    if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk)
+        return Acad::eInvalidInput;
+    const double slack = 1e-10 * (std::fabs(hi - lo) + 1.0);
+    std::vector<double> cuts{lo};
+    for (double t : params) {
+        if (!std::isfinite(t))
+            return Acad::eInvalidInput;
+        if (t <= lo + slack || t >= hi - slack)
+            continue;
+        if (t <= cuts.back())
+            return Acad::eInvalidInput;
+        cuts.push_back(t);
+    }
+    if (cuts.size() < 2)
+        return Acad::eInvalidInput;
+    cuts.push_back(hi);
+    std::vector<AcDbCurve*> pieces;
+    for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+        AcDbCurve* piece = makePiece(cuts[i], cuts[i + 1]);
+        if (piece == nullptr) {
+            for (AcDbCurve* made : pieces)
+                delete made;
+            return Acad::eDegenerateGeometry;
+        }
+        copyPropertiesTo(*piece);
+        pieces.push_back(piece);
+    }
+    for (AcDbCurve* piece : pieces)
+        curves.append(piece);
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbCurve::getOrthoProjectedCurve(const AcGePlane&, AcDbCurve*& projected) const
+{
+    projected = nullptr;
+    return Acad::eNotApplicable;
+}
+
+AcDbCurve* AcDbCurve::makePiece(double, double) const
+{
+    return nullptr;
+}

@@ -1,0 +1,383 @@
+#include "host/database/AcDbTable.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "host/database/AcDbLine.h"
+#include "host/database/AcDbMText.h"
+#include "host/database/AcDbObjectSlot.h"
+#include "host/database/AcDbTableStyle.h"
+#include "host/database/DbGeom.h"
+#include "host/geometry/AcGeMatrix3d.h"
+
+HOST_RX_DEFINE_MEMBERS(AcDbTable, AcDbEntity)
+
+namespace
+{
+constexpr double kDefaultColumnWidth = 20.0;
+constexpr double kDefaultRowHeight = 5.0;
+
+const AcDbTableStyle* StyleOf(const AcDbObjectId& id)
+{
+    return id.isValid() && !id.isErased() ? AcDbTableStyle::cast(id.slot()->object) : nullptr;
+}
+}
+
+Acad::ErrorStatus AcDbTable::setTableStyle(const AcDbObjectId& style)
+{
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es == Acad::eOk)
+        m_style = style;
+    return es;
+}
+
+Acad::ErrorStatus AcDbTable::setSize(int rows, int columns)
+{
+    if (rows < 1 || columns < 1 || static_cast<long long>(rows) * columns > 10000000LL)
+        return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    std::vector<Cell> cells(static_cast<std::size_t>(rows) * static_cast<std::size_t>(columns));
+    for (int r = 0; r < std::min(rows, m_rows); ++r)
+        for (int c = 0; c < std::min(columns, m_columns); ++c)
+            cells[static_cast<std::size_t>(r * columns + c)] = cell(r, c);
+    m_cells.swap(cells);
+    m_rows = rows;
+    m_columns = columns;
+    m_rowStyles.resize(static_cast<std::size_t>(rows));
+    m_rowHeights.resize(static_cast<std::size_t>(rows), kDefaultRowHeight);
+    m_columnWidths.resize(static_cast<std::size_t>(columns), kDefaultColumnWidth);
+    return Acad::eOk;
+}
+
+#define HOST_TABLE_SETTER(NAME, MEMBER, TYPE)                  \
+    Acad::ErrorStatus AcDbTable::NAME(TYPE value)             \
+    {                                                          \
+        const Acad::ErrorStatus es = assertWriteEnabled();     \
+        if (es == Acad::eOk)                                   \
+            MEMBER = value;                                    \
+        return es;                                             \
+    }
+
+HOST_TABLE_SETTER(setPosition, m_position, const AcGePoint3d&)
+
+Acad::ErrorStatus AcDbTable::setDirection(const AcGeVector3d& direction)
+{
+    const AcGeVector3d inPlane = direction - m_normal * direction.dotProduct(m_normal);
+    if (!(inPlane.length() > 0.0))
+        return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es == Acad::eOk)
+        m_direction = DbGeom::unitNormal(inPlane);
+    return es;
+}
+
+Acad::ErrorStatus AcDbTable::setNormal(const AcGeVector3d& normal)
+{
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    m_normal = DbGeom::unitNormal(normal);
+    const AcGeVector3d inPlane = m_direction - m_normal * m_direction.dotProduct(m_normal);
+    AcGeVector3d x;
+    AcGeVector3d y;
+    DbGeom::ocsAxes(m_normal, x, y);
+    m_direction = inPlane.length() > 1e-9 ? DbGeom::unitNormal(inPlane) : x;
+    return Acad::eOk;
+}
+
+bool AcDbTable::validCell(int row, int column) const
+{
+    return row >= 0 && row < m_rows && column >= 0 && column < m_columns;
+}
+
+const AcDbTable::Cell& AcDbTable::cell(int row, int column) const
+{
+    return m_cells[static_cast<std::size_t>(row * m_columns + column)];
+}
+
+AcDbTable::Cell& AcDbTable::cell(int row, int column)
+{
+    return m_cells[static_cast<std::size_t>(row * m_columns + column)];
+}
+
+std::wstring AcDbTable::textString(int row, int column) const
+{
+    return validCell(row, column) ? cell(row, column).text : std::wstring();
+}
+
+Acad::ErrorStatus AcDbTable::setTextString(int row, int column, const wchar_t* text)
+{
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    if (!validCell(row, column))
+        return Acad::eInvalidIndex;
+    cell(row, column).text = text != nullptr ? text : L"";
+    return Acad::eOk;
+}
+
+std::wstring AcDbTable::cellStyle(int row, int column) const
+{
+    if (!validCell(row, column))
+        return std::wstring();
+    const std::wstring& own = m_rowStyles[static_cast<std::size_t>(row)];
+    if (!own.empty())
+        return own;
+    return row == 0 ? L"_TITLE" : (row == 1 ? L"_HEADER" : L"_DATA");
+}
+
+Acad::ErrorStatus AcDbTable::setCellStyle(int row, const wchar_t* cellStyle)
+{
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    if (row < 0 || row >= m_rows)
+        return Acad::eInvalidIndex;
+    m_rowStyles[static_cast<std::size_t>(row)] = cellStyle != nullptr ? cellStyle : L"";
+    return Acad::eOk;
+}
+
+double AcDbTable::textHeight(int row, int column) const
+{
+    if (!validCell(row, column))
+        return 0.0;
+    if (cell(row, column).height > 0.0)
+        return cell(row, column).height;
+    const AcDbTableStyle* style = StyleOf(m_style);
+    const double fromStyle = style != nullptr ? style->textHeight(cellStyle(row, column).c_str()) : 0.0;
+    return fromStyle > 0.0 ? fromStyle : 2.5;
+}
+
+Acad::ErrorStatus AcDbTable::setTextHeight(int row, int column, double height)
+{
+    if (!(height > 0.0) || !std::isfinite(height))
+        return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    if (!validCell(row, column))
+        return Acad::eInvalidIndex;
+    cell(row, column).height = height;
+    return Acad::eOk;
+}
+
+AcDb::CellAlignment AcDbTable::alignment(int row, int column) const
+{
+    if (!validCell(row, column))
+        return AcDb::kTopLeftCell;
+    if (cell(row, column).alignment != 0)
+        return static_cast<AcDb::CellAlignment>(cell(row, column).alignment);
+    const AcDbTableStyle* style = StyleOf(m_style);
+    return style != nullptr ? style->alignment(cellStyle(row, column).c_str()) : AcDb::kTopLeftCell;
+}
+
+Acad::ErrorStatus AcDbTable::setAlignment(int row, int column, AcDb::CellAlignment alignment)
+{
+    if (alignment < AcDb::kTopLeftCell || alignment > AcDb::kBottomRightCell)
+        return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    if (!validCell(row, column))
+        return Acad::eInvalidIndex;
+    cell(row, column).alignment = alignment;
+    return Acad::eOk;
+}
+
+AcDbObjectId AcDbTable::textStyle(int row, int column) const
+{
+    if (!validCell(row, column))
+        return AcDbObjectId();
+    if (!cell(row, column).style.isNull())
+        return cell(row, column).style;
+    const AcDbTableStyle* style = StyleOf(m_style);
+    return style != nullptr ? style->textStyle() : AcDbObjectId();
+}
+
+Acad::ErrorStatus AcDbTable::setTextStyle(int row, int column, const AcDbObjectId& style)
+{
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    if (!validCell(row, column))
+        return Acad::eInvalidIndex;
+    cell(row, column).style = style;
+    return Acad::eOk;
+}
+
+double AcDbTable::columnWidth(int column) const
+{
+    return column >= 0 && column < m_columns ? m_columnWidths[static_cast<std::size_t>(column)] : 0.0;
+}
+
+Acad::ErrorStatus AcDbTable::setColumnWidth(int column, double width)
+{
+    if (!(width > 0.0) || !std::isfinite(width))
+        return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    if (column < 0 || column >= m_columns)
+        return Acad::eInvalidIndex;
+    m_columnWidths[static_cast<std::size_t>(column)] = width;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTable::setColumnWidth(double width)
+{
+    for (int c = 0; c < m_columns; ++c) {
+        const Acad::ErrorStatus es = setColumnWidth(c, width);
+        if (es != Acad::eOk)
+            return es;
+    }
+    return Acad::eOk;
+}
+
+double AcDbTable::rowHeight(int row) const
+{
+    return row >= 0 && row < m_rows ? m_rowHeights[static_cast<std::size_t>(row)] : 0.0;
+}
+
+Acad::ErrorStatus AcDbTable::setRowHeight(int row, double height)
+{
+    if (!(height > 0.0) || !std::isfinite(height))
+        return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    if (row < 0 || row >= m_rows)
+        return Acad::eInvalidIndex;
+    m_rowHeights[static_cast<std::size_t>(row)] = height;
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTable::setRowHeight(double height)
+{
+    for (int r = 0; r < m_rows; ++r) {
+        const Acad::ErrorStatus es = setRowHeight(r, height);
+        if (es != Acad::eOk)
+            return es;
+    }
+    return Acad::eOk;
+}
+
+double AcDbTable::width() const
+{
+    double total = 0.0;
+    for (double w : m_columnWidths)
+        total += w;
+    return total;
+}
+
+double AcDbTable::height() const
+{
+    double total = 0.0;
+    for (double h : m_rowHeights)
+        total += h;
+    return total;
+}
+
+Acad::ErrorStatus AcDbTable::generateLayout()
+{
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    for (int r = 0; r < m_rows; ++r)
+        for (int c = 0; c < m_columns; ++c)
+            if (!cell(r, c).text.empty())
+                m_rowHeights[static_cast<std::size_t>(r)] =
+                    std::max(m_rowHeights[static_cast<std::size_t>(r)], 1.5 * textHeight(r, c));
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTable::recomputeTableBlock(bool)
+{
+    return assertWriteEnabled();
+}
+
+AcGeVector3d AcDbTable::down() const
+{
+    return m_direction.crossProduct(m_normal);
+}
+
+Acad::ErrorStatus AcDbTable::explode(AcDbVoidPtrArray& entities) const
+{
+    if (m_rows == 0)
+        return Acad::eNotApplicable;
+    const AcGeVector3d across = m_direction;
+    const AcGeVector3d below = down();
+    std::vector<AcDbEntity*> products;
+    double y = 0.0;
+    for (int r = 0; r <= m_rows; ++r) {
+        products.push_back(new AcDbLine(m_position + below * y, m_position + below * y + across * width()));
+        if (r < m_rows)
+            y += rowHeight(r);
+    }
+    double x = 0.0;
+    for (int c = 0; c <= m_columns; ++c) {
+        products.push_back(new AcDbLine(m_position + across * x, m_position + across * x + below * height()));
+        if (c < m_columns)
+            x += columnWidth(c);
+    }
+    y = 0.0;
+    for (int r = 0; r < m_rows; ++r) {
+        x = 0.0;
+        for (int c = 0; c < m_columns; ++c) {
+            const Cell& item = cell(r, c);
+            if (!item.text.empty()) {
+                const int a = alignment(r, c);
+                const int column = (a - 1) % 3;
+                const int row = (a - 1) / 3;
+                auto* text = new AcDbMText;
+                text->setContents(item.text.c_str());
+                text->setTextHeight(textHeight(r, c));
+                text->setTextStyle(textStyle(r, c));
+                text->setNormal(m_normal);
+                text->setRotation(DbGeom::ocsAngle(m_normal, across));
+                text->setAttachment(static_cast<AcDb::AttachmentPoint>(a));
+                text->setLocation(m_position + across * (x + columnWidth(c) * column / 2.0) +
+                                  below * (y + rowHeight(r) * row / 2.0));
+                products.push_back(text);
+            }
+            x += columnWidth(c);
+        }
+        y += rowHeight(r);
+    }
+    for (AcDbEntity* product : products) {
+        copyPropertiesTo(*product);
+        entities.append(product);
+    }
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTable::getGeomExtents(AcDbExtents& extents) const
+{
+    extents = AcDbExtents();
+    extents.addPoint(m_position);
+    extents.addPoint(m_position + m_direction * width());
+    extents.addPoint(m_position + down() * height());
+    extents.addPoint(m_position + m_direction * width() + down() * height());
+    return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTable::subTransformBy(const AcGeMatrix3d& m)
+{
+    double scale = 0.0;
+    if (!DbGeom::isUniformScale(m, scale))
+        return Acad::eCannotScaleNonUniformly;
+    m_position = m * m_position;
+    const AcGeVector3d across = m * m_direction;
+    const AcGeVector3d below = m * down();
+    m_direction = DbGeom::unitNormal(across);
+    m_normal = DbGeom::unitNormal(below.crossProduct(across));
+    for (double& w : m_columnWidths)
+        w *= scale;
+    for (double& h : m_rowHeights)
+        h *= scale;
+    for (Cell& item : m_cells)
+        if (item.height > 0.0)
+            item.height *= scale;
+    return Acad::eOk;
+}

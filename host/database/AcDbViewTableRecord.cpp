@@ -1,0 +1,3 @@
+#include "host/database/AcDbViewTableRecord.h"
+
+HOST_RX_DEFINE_MEMBERS(AcDbViewTableRecord, AcDbSymbolTableRecord)

@@ -1,0 +1,148 @@
+#include "host/database/DbGeom.h"
+
+#include <cmath>
+
+#include "host/geometry/AcGeParam.h"
+
+namespace DbGeom
+{
+AcGeVector3d unitNormal(const AcGeVector3d& normal)
+{
+    const double length = normal.length();
+    if (!std::isfinite(length) || length <= 0.0)
+        return AcGeVector3d::kZAxis;
+    return normal / length;
+}
+
+void ocsAxes(const AcGeVector3d& normal, AcGeVector3d& xAxis, AcGeVector3d& yAxis)
+{
+    const AcGeVector3d n = unitNormal(normal);
+    const double limit = 1.0 / 64.0;
+    const AcGeVector3d helper = (std::fabs(n.x) < limit && std::fabs(n.y) < limit) ? AcGeVector3d::kYAxis
+                                                                                     : AcGeVector3d::kZAxis;
+    xAxis = unitNormal(helper.crossProduct(n));
+    yAxis = n.crossProduct(xAxis);
+}
+
+AcGePoint3d ocsToWorld(const AcGeVector3d& normal, const AcGePoint3d& point)
+{
+    return AcGePoint3d::kOrigin + ocsToWorld(normal, point.asVector());
+}
+
+AcGeVector3d ocsToWorld(const AcGeVector3d& normal, const AcGeVector3d& vector)
+{
+    AcGeVector3d x;
+    AcGeVector3d y;
+    ocsAxes(normal, x, y);
+    return x * vector.x + y * vector.y + unitNormal(normal) * vector.z;
+}
+
+AcGePoint3d worldToOcs(const AcGeVector3d& normal, const AcGePoint3d& point)
+{
+    AcGeVector3d x;
+    AcGeVector3d y;
+    ocsAxes(normal, x, y);
+    const AcGeVector3d v = point.asVector();
+    return AcGePoint3d(v.dotProduct(x), v.dotProduct(y), v.dotProduct(unitNormal(normal)));
+}
+
+double ocsAngle(const AcGeVector3d& normal, const AcGeVector3d& direction)
+{
+    AcGeVector3d x;
+    AcGeVector3d y;
+    ocsAxes(normal, x, y);
+    return AcGeParam::normalizeAngle(std::atan2(direction.dotProduct(y), direction.dotProduct(x)));
+}
+
+bool isUniformScale(const AcGeMatrix3d& m, double& scale)
+{
+    const AcGeVector3d x = m * AcGeVector3d::kXAxis;
+    const AcGeVector3d y = m * AcGeVector3d::kYAxis;
+    const AcGeVector3d z = m * AcGeVector3d::kZAxis;
+    scale = x.length();
+    const double tol = 1e-9 * (scale > 1.0 ? scale : 1.0);
+    return scale > 0.0 && std::fabs(y.length() - scale) <= tol && std::fabs(z.length() - scale) <= tol &&
+           std::fabs(x.dotProduct(y)) <= tol * scale && std::fabs(y.dotProduct(z)) <= tol * scale &&
+           std::fabs(z.dotProduct(x)) <= tol * scale;
+}
+
+AcGeVector3d transformNormal(const AcGeMatrix3d& m, const AcGeVector3d& normal)
+{
+    AcGeVector3d x;
+    AcGeVector3d y;
+    ocsAxes(normal, x, y);
+    return unitNormal((m * x).crossProduct(m * y));
+}
+
+bool principalAxes(const AcGeVector3d& u, const AcGeVector3d& v, const AcGeVector3d& n, ConicAxes& axes)
+{
+    const double uu = u.dotProduct(u);
+    const double vv = v.dotProduct(v);
+    const double uv = u.dotProduct(v);
+    double t0 = 0.5 * std::atan2(2.0 * uv, uu - vv);
+    AcGeVector3d major = u * std::cos(t0) + v * std::sin(t0);
+    AcGeVector3d minor = v * std::cos(t0) - u * std::sin(t0);
+    if (minor.lengthSqrd() > major.lengthSqrd()) {
+        t0 += AcGeParam::kPi / 2.0;
+        const AcGeVector3d swap = major;
+        major = minor;
+        minor = -swap;
+    }
+    const double a = major.length();
+    const double b = minor.length();
+    if (!(a > 0.0) || !std::isfinite(a) || b <= kRelTol * 1e3 * a)
+        return false;
+    const double side = major.crossProduct(minor).dotProduct(unitNormal(n));
+    if (std::fabs(side) <= 1e-9 * a * b)
+        return false;
+    axes.major = major;
+    axes.ratio = b / a;
+    axes.offset = t0;
+    axes.reversed = side < 0.0;
+    return true;
+}
+
+namespace
+{
+// Seven-point Gauss-Legendre rule on [a, b].
+double gauss7(const std::function<double(double)>& f, double a, double b)
+{
+    static const double x[] = {0.0, 0.4058451513773972, -0.4058451513773972, 0.7415311855993945,
+                               -0.7415311855993945, 0.9491079123427585, -0.9491079123427585};
+    static const double w[] = {0.4179591836734694, 0.3818300505051189, 0.3818300505051189, 0.2797053914892766,
+                               0.2797053914892766, 0.1294849661688697, 0.1294849661688697};
+    const double half = 0.5 * (b - a);
+    const double mid = 0.5 * (a + b);
+    double sum = 0.0;
+    for (int i = 0; i < 7; ++i)
+        sum += w[i] * f(mid + half * x[i]);
+    return sum * half;
+}
+
+double adapt(const std::function<double(double)>& f, double a, double b, double whole, int depth)
+{
+    const double mid = 0.5 * (a + b);
+    const double left = gauss7(f, a, mid);
+    const double right = gauss7(f, mid, b);
+    const double both = left + right;
+    if (depth <= 0 || std::fabs(both - whole) <= 1e-13 * (std::fabs(both) + 1e-300) || !std::isfinite(both))
+        return both;
+    return adapt(f, a, mid, left, depth - 1) + adapt(f, mid, b, right, depth - 1);
+}
+}
+
+double integrate(const std::function<double(double)>& f, double a, double b)
+{
+    if (!(b > a))
+        return 0.0;
+    return adapt(f, a, b, gauss7(f, a, b), 14);
+}
+
+std::vector<double> evenParams(double lower, double upper, int pieces)
+{
+    std::vector<double> params;
+    for (int i = 0; i <= pieces; ++i)
+        params.push_back(i == pieces ? upper : lower + (upper - lower) * i / pieces);
+    return params;
+}
+}

@@ -1,0 +1,34 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace host {
+
+// Answers the message boxes and task dialogs of this process for a script,
+// from whichever thread shows them, and records what they said.  A box is
+// answered with its default button (OK where there is one).  Message boxes
+// are known by their text control (id 0xFFFF); task dialogs by their
+// content control (id 0xF001), as this Wine builds them.
+class BoxAnswerer
+{
+public:
+    struct Box {
+        std::wstring title;
+        std::wstring text;
+    };
+
+    void SetEnabled(bool enabled) { m_enabled = enabled; }
+    bool Enabled() const { return m_enabled; }
+    // Answers every box that is up now.
+    void Scan();
+    const std::vector<Box>& Boxes() const { return m_boxes; }
+
+private:
+    bool m_enabled = false;
+    std::vector<Box> m_boxes;
+    std::vector<HWND> m_answered;
+};
+
+}

@@ -1,0 +1,13 @@
+#pragma once
+#include <windows.h>
+
+#include <string>
+
+namespace host {
+
+// Writes a bitmap as a PNG file (GDI+ must be running).
+bool SaveBitmapPng(HBITMAP bitmap, const std::wstring& path);
+// A copy of what the window shows (its whole area), as drawn now.
+HBITMAP CaptureWindow(HWND window);
+
+}

@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+class AcDbDatabase;
+
+namespace host {
+
+class BoxAnswerer;
+
+// The host's state as JSON text: the command-line log, the view, the
+// system variables, the transient graphics (mode, sub-mode, viewports,
+// class), the boxes answered for the script, and the entities of model
+// space (handle, class, layer, colour, extents) in drawing order.
+std::string DumpState(const BoxAnswerer& boxes, AcDbDatabase* database);
+
+}

@@ -1,0 +1,407 @@
+// Curve queries of the database's curves against the geometry library's 2D
+// curves at the same parameters, the way the engine builds those from them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/database/AcDbArc.h"
+#include "host/database/AcDbCircle.h"
+#include "host/database/AcDbEllipse.h"
+#include "host/database/AcDbLine.h"
+#include "host/database/AcDbSpline.h"
+#include "host/geometry/AcGeCircArc2d.h"
+#include "host/geometry/AcGeEllipArc2d.h"
+#include "host/geometry/AcGeKnotVector.h"
+#include "host/geometry/AcGeNurbCurve2d.h"
+#include "host/geometry/AcGeParam.h"
+#include "host/geometry/AcGePlane.h"
+
+namespace
+{
+const double kPi = AcGeParam::kPi;
+
+struct Pair
+{
+    std::string name;
+    std::function<AcDbCurve*()> host;
+    // The 2D curve the engine makes from the host curve.
+    std::function<AcGeCurve2d*(const AcDbCurve&)> plane;
+};
+
+AcGeCurve2d* ArcTo2d(const AcDbCurve& curve)
+{
+    const auto& arc = static_cast<const AcDbArc&>(curve);
+    auto* out = new AcGeCircArc2d(AcGePoint2d(arc.center().x, arc.center().y), arc.radius(), arc.startAngle(),
+                                  arc.endAngle(), AcGeVector2d::kXAxis, false);
+    double lo = 0.0;
+    double hi = 0.0;
+    curve.getStartParam(lo);
+    curve.getEndParam(hi);
+    out->setInterval(AcGeInterval(lo, hi));
+    return out;
+}
+
+AcGeCurve2d* CircleTo2d(const AcDbCurve& curve)
+{
+    const auto& circle = static_cast<const AcDbCircle&>(curve);
+    return new AcGeCircArc2d(AcGePoint2d(circle.center().x, circle.center().y), circle.radius());
+}
+
+AcGeCurve2d* EllipseTo2d(const AcDbCurve& curve)
+{
+    const auto& e = static_cast<const AcDbEllipse&>(curve);
+    const AcGeVector3d major = e.majorAxis();
+    const AcGeVector3d minor = e.minorAxis();
+    auto* out = new AcGeEllipArc2d;
+    out->set(AcGePoint2d(e.center().x, e.center().y), AcGeVector2d(major.x, major.y), AcGeVector2d(minor.x, minor.y),
+             major.length(), minor.length(), e.startAngle(), e.endAngle());
+    double lo = 0.0;
+    double hi = 0.0;
+    curve.getStartParam(lo);
+    curve.getEndParam(hi);
+    out->setInterval(AcGeInterval(lo, hi));
+    return out;
+}
+
+AcGeCurve2d* SplineTo2d(const AcDbCurve& curve)
+{
+    const auto& spline = static_cast<const AcDbSpline&>(curve);
+    int degree = 0;
+    bool rational = false;
+    bool closed = false;
+    bool periodic = false;
+    AcGePoint3dArray points;
+    AcGeDoubleArray knots;
+    AcGeDoubleArray weights;
+    double ptTol = 0.0;
+    double knotTol = 0.0;
+    spline.getNurbsData(degree, rational, closed, periodic, points, knots, weights, ptTol, knotTol);
+    AcGePoint2dArray flat;
+    for (const AcGePoint3d& p : points)
+        flat.append(AcGePoint2d(p.x, p.y));
+    const AcGeKnotVector vector(knots, 1e-9);
+    auto* out = rational ? new AcGeNurbCurve2d(degree, vector, flat, weights, periodic)
+                         : new AcGeNurbCurve2d(degree, vector, flat, periodic);
+    if (closed)
+        out->makeClosed();
+    return out;
+}
+
+AcDbSpline* MakeSpline(int degree, std::vector<AcGePoint3d> points, std::vector<double> knots,
+                       std::vector<double> weights = {})
+{
+    AcGePoint3dArray p;
+    for (const AcGePoint3d& q : points)
+        p.append(q);
+    AcGeDoubleArray k;
+    for (double v : knots)
+        k.append(v);
+    AcGeDoubleArray w;
+    for (double v : weights)
+        w.append(v);
+    return new AcDbSpline(degree, !weights.empty(), false, false, p, k, w);
+}
+
+std::vector<Pair> Pairs()
+{
+    return {
+        {"arc across zero", [] { return new AcDbArc(AcGePoint3d(1, 2, 0), 3.0, 5.5, 0.72); }, ArcTo2d},
+        {"arc", [] { return new AcDbArc(AcGePoint3d(-4, 1, 0), 0.5, 0.3, 2.9); }, ArcTo2d},
+        {"circle", [] { return new AcDbCircle(AcGePoint3d(2, -1, 0), AcGeVector3d::kZAxis, 4.0); }, CircleTo2d},
+        {"ellipse arc",
+         [] { return new AcDbEllipse(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 4, 0), 0.4, 0.5, 4.0); },
+         EllipseTo2d},
+        {"full ellipse normal -Z",
+         [] { return new AcDbEllipse(AcGePoint3d(0, 0, 0), -AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5); },
+         EllipseTo2d},
+        {"ellipse arc normal -Z",
+         [] { return new AcDbEllipse(AcGePoint3d(3, 0, 0), -AcGeVector3d::kZAxis, AcGeVector3d(0, 2, 0), 0.3, 1.0, 2.5); },
+         EllipseTo2d},
+        {"open cubic spline",
+         [] {
+             return MakeSpline(3, {{0, 0, 0}, {1, 2, 0}, {3, 3, 0}, {4, 0, 0}, {6, 1, 0}},
+                               {0, 0, 0, 0, 1.5, 4, 4, 4, 4});
+         },
+         SplineTo2d},
+        {"rational spline, shifted knots",
+         [] {
+             return MakeSpline(2, {{0, 0, 0}, {1, 1, 0}, {2, 0, 0}, {3, 1, 0}}, {2, 2, 2, 3, 5, 5, 5}, {1, 0.5, 2, 1});
+         },
+         SplineTo2d},
+        {"closed spline",
+         [] {
+             return MakeSpline(2, {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}, {0, 0, 0}}, {0, 0, 0, 1, 2, 3, 3, 3});
+         },
+         SplineTo2d},
+    };
+}
+}
+
+TEST(AcDbCurve, PointAtParamMatchesThe2dCurve)
+{
+    for (const Pair& pair : Pairs()) {
+        std::unique_ptr<AcDbCurve> host(pair.host());
+        std::unique_ptr<AcGeCurve2d> flat(pair.plane(*host));
+        double lo = 0.0;
+        double hi = 0.0;
+        ASSERT_EQ(host->getStartParam(lo), Acad::eOk) << pair.name;
+        ASSERT_EQ(host->getEndParam(hi), Acad::eOk) << pair.name;
+        AcGeInterval interval;
+        flat->getInterval(interval);
+        EXPECT_NEAR(interval.lowerBound(), lo, 1e-12) << pair.name;
+        EXPECT_NEAR(interval.upperBound(), hi, 1e-12) << pair.name;
+        EXPECT_EQ(host->isClosed(), flat->isClosed()) << pair.name;
+        for (int i = 0; i <= 20; ++i) {
+            const double t = lo + (hi - lo) * i / 20.0;
+            AcGePoint3d p;
+            ASSERT_EQ(host->getPointAtParam(t, p), Acad::eOk) << pair.name;
+            const AcGePoint2d q = flat->evalPoint(t);
+            EXPECT_NEAR(p.x, q.x, 1e-9) << pair.name << " at t = " << t;
+            EXPECT_NEAR(p.y, q.y, 1e-9) << pair.name << " at t = " << t;
+            double back = 0.0;
+            ASSERT_EQ(host->getParamAtPoint(p, back), Acad::eOk) << pair.name << " at t = " << t;
+            AcGePoint3d again;
+            host->getPointAtParam(back, again);
+            EXPECT_LT(again.distanceTo(p), 1e-9) << pair.name << " at t = " << t;
+            EXPECT_GE(back, lo - 1e-12) << pair.name;
+            EXPECT_LE(back, hi + 1e-12) << pair.name;
+        }
+        double length = 0.0;
+        ASSERT_EQ(host->getDistAtParam(hi, length), Acad::eOk) << pair.name;
+        EXPECT_NEAR(length, flat->length(lo, hi), 1e-7 * length) << pair.name;
+        double mid = 0.0;
+        ASSERT_EQ(host->getParamAtDist(length / 2.0, mid), Acad::eOk) << pair.name;
+        double half = 0.0;
+        host->getDistAtParam(mid, half);
+        EXPECT_NEAR(half, length / 2.0, 1e-9 * length) << pair.name;
+    }
+}
+
+TEST(AcDbCurve, ParamAtPointRejectsPointsOffTheCurve)
+{
+    for (const Pair& pair : Pairs()) {
+        std::unique_ptr<AcDbCurve> host(pair.host());
+        double lo = 0.0;
+        double hi = 0.0;
+        host->getStartParam(lo);
+        host->getEndParam(hi);
+        AcGePoint3d on;
+        AcGeVector3d d;
+        const double t = lo + 0.37 * (hi - lo);
+        host->getPointAtParam(t, on);
+        host->getFirstDeriv(t, d);
+        const AcGeVector3d side = AcGeVector3d::kZAxis.crossProduct(d).normal();
+        double param = 0.0;
+        EXPECT_EQ(host->getParamAtPoint(on + side * 1e-11, param), Acad::eOk) << pair.name;
+        EXPECT_EQ(host->getParamAtPoint(on + side * 1e-6, param), Acad::eInvalidInput) << pair.name;
+        EXPECT_EQ(host->getParamAtPoint(on + AcGeVector3d::kZAxis * 1e-6, param), Acad::eInvalidInput) << pair.name;
+    }
+}
+
+TEST(AcDbCurve, SplitPiecesKeepClassOrderAndPoints)
+{
+    struct Case
+    {
+        std::string name;
+        std::function<AcDbCurve*()> make;
+        std::vector<double> fractions;
+        std::size_t pieces;
+    };
+    const std::vector<Case> cases = {
+        {"line", [] { return new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)); }, {0.2, 0.7}, 3},
+        {"arc", [] { return new AcDbArc(AcGePoint3d(0, 0, 0), 2.0, 5.0, 1.0); }, {0.5}, 2},
+        {"circle from start to end", [] { return new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1.0); },
+         {0.25, 0.5, 0.75}, 4},
+        {"closed ellipse", [] { return new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 0, 0), 0.5); },
+         {0.1, 0.6}, 3},
+        {"spline",
+         [] { return MakeSpline(3, {{0, 0, 0}, {1, 2, 0}, {3, 3, 0}, {4, 0, 0}, {6, 1, 0}}, {0, 0, 0, 0, 1.5, 4, 4, 4, 4}); },
+         {0.1, 0.375, 0.9}, 4},
+        {"outside values skipped", [] { return new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)); },
+         {-0.5, 0.0, 0.5, 1.0, 1.5}, 2},
+    };
+    for (const Case& c : cases) {
+        std::unique_ptr<AcDbCurve> curve(c.make());
+        curve->setLayer(L"Marks");
+        double lo = 0.0;
+        double hi = 0.0;
+        curve->getStartParam(lo);
+        curve->getEndParam(hi);
+        AcGeDoubleArray params;
+        for (double f : c.fractions)
+            params.append(lo + (hi - lo) * f);
+        AcDbVoidPtrArray pieces;
+        ASSERT_EQ(curve->getSplitCurves(params, pieces), Acad::eOk) << c.name;
+        ASSERT_EQ(static_cast<std::size_t>(pieces.length()), c.pieces) << c.name;
+        AcGePoint3d expectedStart;
+        curve->getStartPoint(expectedStart);
+        double total = 0.0;
+        for (void* item : pieces) {
+            std::unique_ptr<AcDbCurve> piece(static_cast<AcDbCurve*>(item));
+            const bool sameClass = piece->isA() == curve->isA() ||
+                                   (curve->isA() == AcDbCircle::desc() && piece->isA() == AcDbArc::desc());
+            EXPECT_TRUE(sameClass) << c.name;
+            EXPECT_STREQ(piece->layer(), L"Marks") << c.name;
+            AcGePoint3d start;
+            piece->getStartPoint(start);
+            EXPECT_LT(start.distanceTo(expectedStart), 1e-9) << c.name;
+            piece->getEndPoint(expectedStart);
+            double a = 0.0;
+            double b = 0.0;
+            piece->getStartParam(a);
+            piece->getEndParam(b);
+            EXPECT_LT(a, b) << c.name;
+            double length = 0.0;
+            piece->getDistAtParam(b, length);
+            total += length;
+        }
+        AcGePoint3d end;
+        curve->getEndPoint(end);
+        EXPECT_LT(expectedStart.distanceTo(end), 1e-9) << c.name;
+        double whole = 0.0;
+        curve->getDistAtParam(hi, whole);
+        EXPECT_NEAR(total, whole, 1e-8 * whole) << c.name;
+    }
+}
+
+TEST(AcDbCurve, SplitRefusesDescendingOrEmptyParameters)
+{
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0));
+    AcDbVoidPtrArray pieces;
+    AcGeDoubleArray descending;
+    descending.append(6.0);
+    descending.append(3.0);
+    EXPECT_EQ(line.getSplitCurves(descending, pieces), Acad::eInvalidInput);
+    EXPECT_EQ(line.getSplitCurves(AcGeDoubleArray(), pieces), Acad::eInvalidInput);
+    EXPECT_TRUE(pieces.isEmpty());
+}
+
+TEST(AcDbCurve, ObliqueCircleProjectsToEllipseWithTheRightAxes)
+{
+    // A circle of radius 2 tilted by 60 degrees about X: seen from above its
+    // X extent stays 2 and its Y extent shrinks to 2 cos 60 = 1.
+    const double tilt = kPi / 3.0;
+    AcDbCircle circle(AcGePoint3d(1, 1, 5), AcGeVector3d(0, -std::sin(tilt), std::cos(tilt)), 2.0);
+    AcDbCurve* projected = nullptr;
+    ASSERT_EQ(circle.getOrthoProjectedCurve(AcGePlane::kXYPlane, projected), Acad::eOk);
+    std::unique_ptr<AcDbCurve> owner(projected);
+    AcDbEllipse* ellipse = AcDbEllipse::cast(projected);
+    ASSERT_NE(ellipse, nullptr);
+    EXPECT_NEAR(ellipse->majorRadius(), 2.0, 1e-12);
+    EXPECT_NEAR(ellipse->radiusRatio(), 0.5, 1e-12);
+    EXPECT_NEAR(std::fabs(ellipse->majorAxis().x), 2.0, 1e-12);
+    EXPECT_TRUE(ellipse->normal().isCodirectionalTo(AcGeVector3d::kZAxis));
+    EXPECT_NEAR(ellipse->center().z, 0.0, 1e-15);
+    EXPECT_TRUE(ellipse->isClosed());
+    double area = 0.0;
+    ellipse->getArea(area);
+    EXPECT_NEAR(area, kPi * 2.0 * 1.0, 1e-9);
+}
+
+TEST(AcDbCurve, ProjectionKeepsLinesArcsAndSplineWeights)
+{
+    const AcGePlane tilted(AcGePoint3d(0, 0, 1), AcGeVector3d(0, 0, -1));
+    AcDbArc arc(AcGePoint3d(0, 0, 3), 1.0, 0.0, kPi / 2.0);
+    AcDbCurve* projected = nullptr;
+    ASSERT_EQ(arc.getOrthoProjectedCurve(tilted, projected), Acad::eOk);
+    std::unique_ptr<AcDbCurve> arcImage(projected);
+    ASSERT_EQ(projected->isA(), AcDbArc::desc());
+    // Seen from below the quarter runs the other way: same points, the
+    // normal of the target plane.
+    AcGePoint3d a;
+    AcGePoint3d b;
+    projected->getStartPoint(a);
+    projected->getEndPoint(b);
+    EXPECT_LT(a.distanceTo(AcGePoint3d(0, 1, 1)), 1e-12);
+    EXPECT_LT(b.distanceTo(AcGePoint3d(1, 0, 1)), 1e-12);
+    EXPECT_TRUE(AcDbArc::cast(projected)->normal().isCodirectionalTo(AcGeVector3d(0, 0, -1)));
+
+    AcDbLine line(AcGePoint3d(1, 1, 0), AcGePoint3d(1, 1, 7));
+    EXPECT_EQ(line.getOrthoProjectedCurve(AcGePlane::kXYPlane, projected), Acad::eDegenerateGeometry);
+    AcDbCircle edgeOn(AcGePoint3d(0, 0, 0), AcGeVector3d::kXAxis, 1.0);
+    EXPECT_EQ(edgeOn.getOrthoProjectedCurve(AcGePlane::kXYPlane, projected), Acad::eDegenerateGeometry);
+
+    std::unique_ptr<AcDbSpline> spline(
+        MakeSpline(2, {{0, 0, 1}, {1, 1, 2}, {2, 0, 3}, {3, 1, 4}}, {0, 0, 0, 1, 2, 2, 2}, {1, 3, 0.5, 1}));
+    ASSERT_EQ(spline->getOrthoProjectedCurve(AcGePlane::kXYPlane, projected), Acad::eOk);
+    std::unique_ptr<AcDbCurve> splineImage(projected);
+    const auto* flat = AcDbSpline::cast(projected);
+    ASSERT_NE(flat, nullptr);
+    ASSERT_TRUE(flat->isRational());
+    int degree = 0;
+    bool rational = false;
+    bool closed = false;
+    bool periodic = false;
+    AcGePoint3dArray points;
+    AcGeDoubleArray knots;
+    AcGeDoubleArray weights;
+    double t1 = 0.0;
+    double t2 = 0.0;
+    flat->getNurbsData(degree, rational, closed, periodic, points, knots, weights, t1, t2);
+    EXPECT_EQ(weights[1], 3.0);
+    EXPECT_EQ(points[3].z, 0.0);
+}
+
+TEST(AcDbCurve, ArcRewrittenForMinusZKeepsItsGeometry)
+{
+    // The engine's rewrite of an arc with normal -Z: start 3pi - e, end
+    // 3pi - s, each reduced by 2pi, normal +Z.
+    AcDbArc before(AcGePoint3d(2, 3, 0), AcGeVector3d(0, 0, -1), 1.5, 0.5, 1.5);
+    AcDbArc after(AcGePoint3d(2, 3, 0), AcGeVector3d::kZAxis, 1.5, 3 * kPi - 1.5 - 2 * kPi, 3 * kPi - 0.5 - 2 * kPi);
+    AcGePoint3d s1;
+    AcGePoint3d e1;
+    AcGePoint3d s2;
+    AcGePoint3d e2;
+    before.getStartPoint(s1);
+    before.getEndPoint(e1);
+    after.getStartPoint(s2);
+    after.getEndPoint(e2);
+    EXPECT_LT(s1.distanceTo(e2), 1e-12);
+    EXPECT_LT(e1.distanceTo(s2), 1e-12);
+    AcGePoint3d mid;
+    before.getPointAtParam(1.0, mid);
+    double param = 0.0;
+    EXPECT_EQ(after.getParamAtPoint(mid, param), Acad::eOk);
+}
+
+TEST(AcDbCurve, PlaneQueries)
+{
+    AcGePlane plane;
+    AcDb::Planarity planarity = AcDb::kPlanar;
+    AcDbLine line(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 3));
+    EXPECT_EQ(line.getPlane(plane, planarity), Acad::eOk);
+    EXPECT_EQ(planarity, AcDb::kLinear);
+    std::unique_ptr<AcDbSpline> flat(MakeSpline(2, {{0, 0, 2}, {1, 1, 2}, {2, 0, 2}}, {0, 0, 0, 1, 1, 1}));
+    EXPECT_EQ(flat->getPlane(plane, planarity), Acad::eOk);
+    EXPECT_EQ(planarity, AcDb::kPlanar);
+    EXPECT_TRUE(plane.normal().isParallelTo(AcGeVector3d::kZAxis));
+    std::unique_ptr<AcDbSpline> twisted(
+        MakeSpline(3, {{0, 0, 0}, {1, 1, 0}, {2, 0, 1}, {3, 1, 0}}, {0, 0, 0, 0, 1, 1, 1, 1}));
+    EXPECT_EQ(twisted->getPlane(plane, planarity), Acad::eOk);
+    EXPECT_EQ(planarity, AcDb::kNonPlanar);
+    std::unique_ptr<AcDbSpline> straight(MakeSpline(1, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}}, {0, 0, 1, 2, 2}));
+    EXPECT_EQ(straight->getPlane(plane, planarity), Acad::eOk);
+    EXPECT_EQ(planarity, AcDb::kLinear);
+}
+
+TEST(AcDbCurve, DegenerateCurvesGiveFiniteAnswers)
+{
+    AcDbLine point(AcGePoint3d(1, 1, 0), AcGePoint3d(1, 1, 0));
+    AcGePoint3d p;
+    double param = 0.0;
+    EXPECT_EQ(point.getPointAtParam(0.0, p), Acad::eOk);
+    EXPECT_EQ(point.getParamAtPoint(AcGePoint3d(1, 1, 0), param), Acad::eOk);
+    EXPECT_EQ(param, 0.0);
+    AcDbArc tiny(AcGePoint3d(0, 0, 0), 0.0, 0.0, 1.0);
+    double length = -1.0;
+    EXPECT_EQ(tiny.getDistAtParam(1.0, length), Acad::eOk);
+    EXPECT_EQ(length, 0.0);
+    EXPECT_NE(tiny.getParamAtDist(0.5, param), Acad::eOk);
+    std::unique_ptr<AcDbSpline> bad(MakeSpline(3, {{0, 0, 0}, {1, 1, 0}}, {0, 1, 2}));
+    EXPECT_TRUE(bad->isNull());
+    EXPECT_NE(bad->getStartParam(param), Acad::eOk);
+}

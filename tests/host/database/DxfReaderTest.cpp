@@ -1,0 +1,269 @@
+// The DXF reader and writer: a drawing written and read back keeps what
+// the plug-in reads and writes, and damaged or hostile files end in a
+// clear error or a skipped entity, never in a crash.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/database/AcDbArc.h"
+#include "host/database/AcDbBlockReference.h"
+#include "host/database/AcDbBlockTable.h"
+#include "host/database/AcDbBlockTableRecord.h"
+#include "host/database/AcDbDatabase.h"
+#include "host/database/AcDbDictionary.h"
+#include "host/database/AcDbEllipse.h"
+#include "host/database/AcDbGroup.h"
+#include "host/database/AcDbHatch.h"
+#include "host/database/AcDbLayerTable.h"
+#include "host/database/AcDbLayerTableRecord.h"
+#include "host/database/AcDbMText.h"
+#include "host/database/AcDbObjectSlot.h"
+#include "host/database/AcDbPolyline.h"
+#include "host/database/AcDbSpline.h"
+#include "host/database/AcDbTable.h"
+#include "host/database/AcDbText.h"
+#include "host/database/DatabaseDump.h"
+#include "host/database/DxfReader.h"
+#include "host/database/DxfWriter.h"
+#include "host/geometry/AcGeParam.h"
+
+namespace
+{
+AcDbObjectId Append(const AcDbObjectId& block, AcDbEntity* entity)
+{
+    AcDbBlockTableRecord* record = nullptr;
+    acdbOpenObject(record, block, AcDb::kForWrite);
+    AcDbObjectId id;
+    record->appendAcDbEntity(id, entity);
+    entity->close();
+    record->close();
+    return id;
+}
+
+std::vector<const AcDbEntity*> Entities(const AcDbObjectId& block)
+{
+    std::vector<const AcDbEntity*> out;
+    const auto* record = AcDbBlockTableRecord::cast(block.slot()->object);
+    for (const AcDbObjectId& id : record->entityIds())
+        if (!id.isErased())
+            out.push_back(AcDbEntity::cast(id.slot()->object));
+    return out;
+}
+
+// A minimal file around the given entities section contents.
+std::string Drawing(const std::string& entities, const std::string& blocks = "")
+{
+    return "0\nSECTION\n2\nBLOCKS\n" + blocks + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + entities +
+           "0\nENDSEC\n0\nEOF\n";
+}
+}
+
+TEST(DxfReader, WrittenDrawingReadsBackTheSame)
+{
+    AcDbDatabase source;
+    AcDbLayerTable* layers = nullptr;
+    source.getLayerTable(layers, AcDb::kForWrite);
+    auto* locked = new AcDbLayerTableRecord;
+    locked->setName(L"Zonimax");
+    locked->setIsLocked(true);
+    locked->setIsOff(true);
+    layers->add(locked);
+    locked->close();
+    layers->close();
+
+    auto* poly = new AcDbPolyline;
+    poly->addVertexAt(0, AcGePoint2d(0, 0), 0.0);
+    poly->addVertexAt(1, AcGePoint2d(40, 0), 1.0);
+    poly->addVertexAt(2, AcGePoint2d(40, 20), 0.0);
+    poly->addVertexAt(3, AcGePoint2d(0, 20), 1.0);
+    poly->setClosed(true);
+    poly->setLayer(L"Zonimax");
+    poly->setTransparency(AcCmTransparency(0.45));
+    const AcDbObjectId polyId = Append(source.modelSpaceId(), poly);
+    Append(source.modelSpaceId(), new AcDbArc(AcGePoint3d(1, 2, 0), AcGeVector3d(0, 0, -1), 3.0, 0.5, 1.5));
+    Append(source.modelSpaceId(),
+           new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 0, 0), 0.5, 0.2, 3.0));
+    auto* text = new AcDbText(AcGePoint3d(1, 1, 0), L"Зона \\ 1");
+    text->setColorIndex(3);
+    const AcDbObjectId textId = Append(source.modelSpaceId(), text);
+    auto* mtext = new AcDbMText;
+    mtext->setContents(std::wstring(300, L'x').c_str());
+    Append(source.modelSpaceId(), mtext);
+    auto* hatch = new AcDbHatch;
+    AcGePoint2dArray points;
+    AcGeDoubleArray bulges;
+    points.append(AcGePoint2d(0, 0));
+    points.append(AcGePoint2d(1, 0));
+    points.append(AcGePoint2d(1, 1));
+    bulges.append(0.0);
+    bulges.append(0.5);
+    bulges.append(0.0);
+    hatch->appendLoop(AcDbHatch::kExternal, points, bulges);
+    Append(source.modelSpaceId(), hatch);
+    auto* table = new AcDbTable;
+    table->setSize(2, 2);
+    table->setTextString(1, 1, L"42.5");
+    table->setColumnWidth(1, 17.0);
+    Append(source.modelSpaceId(), table);
+    AcDbDictionary* groups = nullptr;
+    source.getGroupDictionary(groups, AcDb::kForWrite);
+    auto* group = new AcDbGroup;
+    AcDbObjectId groupId;
+    groups->setAt(L"TmpGroupName", group, groupId);
+    groups->close();
+    group->setAnonymous();
+    group->append(polyId);
+    group->append(textId);
+    group->close();
+
+    DxfWriter writer;
+    const std::string bytes = writer.writeBytes(source);
+    AcDbDatabase copy;
+    DxfReader reader;
+    ASSERT_EQ(reader.readBytes(bytes, copy), Acad::eOk) << std::string(reader.error().begin(), reader.error().end());
+    EXPECT_EQ(reader.skippedCount(), 0);
+    EXPECT_TRUE(reader.warnings().empty());
+
+    const auto entities = Entities(copy.modelSpaceId());
+    ASSERT_EQ(entities.size(), 7u);
+    const auto* readPoly = AcDbPolyline::cast(entities[0]);
+    ASSERT_NE(readPoly, nullptr);
+    double area = 0.0;
+    readPoly->getArea(area);
+    EXPECT_NEAR(area, 800 + 100 * AcGeParam::kPi, 1e-9);
+    EXPECT_STREQ(readPoly->layer(), L"Zonimax");
+    EXPECT_EQ(readPoly->transparency().alpha(), AcCmTransparency(0.45).alpha());
+    const auto* arc = AcDbArc::cast(entities[1]);
+    ASSERT_NE(arc, nullptr);
+    EXPECT_TRUE(arc->center().isEqualTo(AcGePoint3d(1, 2, 0)));
+    EXPECT_NEAR(arc->startAngle(), 0.5, 1e-12);
+    EXPECT_TRUE(arc->normal().isEqualTo(AcGeVector3d(0, 0, -1)));
+    const auto* ellipse = AcDbEllipse::cast(entities[2]);
+    ASSERT_NE(ellipse, nullptr);
+    AcGePoint3d a;
+    AcGePoint3d b;
+    ellipse->getStartPoint(a);
+    AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(3, 0, 0), 0.5, 0.2, 3.0).getStartPoint(b);
+    EXPECT_LT(a.distanceTo(b), 1e-12);
+    EXPECT_STREQ(AcDbText::cast(entities[3])->textString(), L"Зона \\ 1");
+    EXPECT_EQ(entities[3]->colorIndex(), 3);
+    EXPECT_EQ(std::wstring(AcDbMText::cast(entities[4])->contents()), std::wstring(300, L'x'));
+    int type = 0;
+    AcDbHatch::cast(entities[5])->getLoopAt(0, type, points, bulges);
+    EXPECT_EQ(type, AcDbHatch::kExternal);
+    EXPECT_EQ(bulges[1], 0.5);
+    const auto* readTable = AcDbTable::cast(entities[6]);
+    ASSERT_NE(readTable, nullptr);
+    EXPECT_EQ(readTable->textString(1, 1), L"42.5");
+    EXPECT_EQ(readTable->columnWidth(1), 17.0);
+
+    AcDbLayerTable* readLayers = nullptr;
+    copy.getLayerTable(readLayers, AcDb::kForRead);
+    AcDbLayerTableRecord* layer = nullptr;
+    ASSERT_EQ(readLayers->getAt(L"zonimax", layer, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(layer->isLocked());
+    EXPECT_TRUE(layer->isOff());
+    layer->close();
+    readLayers->close();
+
+    AcDbDictionary* readGroups = nullptr;
+    copy.getGroupDictionary(readGroups, AcDb::kForRead);
+    EXPECT_EQ(readGroups->numEntries(), 1);
+    AcDbGroup* readGroup = nullptr;
+    ASSERT_EQ(readGroups->getAt(L"*A1", readGroup, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(readGroup->isAnonymous());
+    EXPECT_EQ(readGroup->numEntities(), 2);
+    readGroup->close();
+    readGroups->close();
+}
+
+TEST(DxfReader, DamagedFilesGiveAClearErrorOrASkippedEntity)
+{
+    struct Case
+    {
+        std::string name;
+        std::string bytes;
+        std::wstring error;
+        int skipped;
+        std::wstring warning;
+    };
+    const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    const std::vector<Case> cases = {
+        {"empty file", "", L"no DXF groups", 0, L""},
+        {"not DXF", "hello\nworld\n", L"line 1: group code expected", 0, L""},
+        {"binary DXF", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22), L"binary DXF is not supported", 0, L""},
+        {"number that is no number", Drawing("0\nLINE\n10\nabc\n"), L"group 10 expects a number", 0, L""},
+        {"infinite number", Drawing("0\nCIRCLE\n40\n1e999\n"), L"group 40 expects a number", 0, L""},
+        {"ends after a code", "0\nSECTION\n2", L"ends after a group code", 0, L""},
+        {"section without ENDSEC", "0\nSECTION\n2\nENTITIES\n" + line, L"has no ENDSEC", 0, L""},
+        {"first group not 0", "8\n0\n", L"group 0 expected", 0, L""},
+        {"spline with too few knots",
+         Drawing(line + "0\nSPLINE\n71\n3\n40\n0\n40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n"), L"", 1,
+         L"do not make a spline"},
+        {"spline by fit points only", Drawing("0\nSPLINE\n71\n3\n11\n0\n21\n0\n31\n0\n"), L"", 1, L"fit points"},
+        {"hatch whose loops break off", Drawing("0\nHATCH\n2\nSOLID\n91\n1000000000\n92\n2\n72\n0\n73\n1\n93\n5\n"),
+         L"", 1, L"boundary data"},
+        {"table of a billion cells", Drawing("0\nACAD_TABLE\n100\nAcDbTable\n91\n100000\n92\n100000\n171\n1\n"), L"",
+         1, L"bad table size"},
+        {"polyline claiming many vertices",
+         Drawing("0\nLWPOLYLINE\n90\n1000000000000\n10\n0\n20\n0\n10\n1\n20\n0\n"), L"", 0, L""},
+        {"unknown entities", Drawing("0\nSOLID\n10\n0\n0\nDIMENSION\n2\nX\n" + line), L"", 2, L""},
+        {"block that inserts itself",
+         Drawing("0\nINSERT\n2\nLoop\n10\n0\n20\n0\n",
+                 "0\nBLOCK\n2\nLoop\n70\n0\n10\n0\n20\n0\n" + line + "0\nINSERT\n2\nLoop\n10\n1\n20\n0\n0\nENDBLK\n"),
+         L"", 0, L"contain itself"},
+    };
+    for (const Case& c : cases) {
+        AcDbDatabase db;
+        DxfReader reader;
+        const Acad::ErrorStatus es = reader.readBytes(c.bytes, db);
+        if (!c.error.empty()) {
+            EXPECT_EQ(es, Acad::eDxfReadError) << c.name;
+            EXPECT_NE(reader.error().find(c.error), std::wstring::npos)
+                << c.name << ": " << std::string(reader.error().begin(), reader.error().end());
+            continue;
+        }
+        EXPECT_EQ(es, Acad::eOk) << c.name << ": " << std::string(reader.error().begin(), reader.error().end());
+        EXPECT_EQ(reader.skippedCount(), c.skipped) << c.name;
+        bool warned = c.warning.empty();
+        for (const std::wstring& warning : reader.warnings())
+            warned = warned || warning.find(c.warning) != std::wstring::npos;
+        EXPECT_TRUE(warned) << c.name;
+    }
+}
+
+TEST(DxfReader, SelfInsertingBlockLosesOnlyTheClosingReference)
+{
+    AcDbDatabase db;
+    DxfReader reader;
+    const std::string line = "0\nLINE\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    ASSERT_EQ(reader.readBytes(Drawing("0\nINSERT\n2\nLoop\n10\n0\n20\n0\n",
+                                       "0\nBLOCK\n2\nLoop\n10\n0\n20\n0\n" + line +
+                                           "0\nINSERT\n2\nLoop\n10\n1\n20\n0\n0\nENDBLK\n"),
+                               db),
+              Acad::eOk);
+    const auto top = Entities(db.modelSpaceId());
+    ASSERT_EQ(top.size(), 1u);
+    const auto* reference = AcDbBlockReference::cast(top[0]);
+    ASSERT_NE(reference, nullptr);
+    AcDbVoidPtrArray products;
+    ASSERT_EQ(reference->explode(products), Acad::eOk);
+    ASSERT_EQ(products.length(), 1);
+    delete static_cast<AcDbEntity*>(products[0]);
+}
+
+TEST(DxfReader, TextsDecodeUnicodeEscapesAndMissingLayersAreMade)
+{
+    AcDbDatabase db;
+    DxfReader reader;
+    ASSERT_EQ(reader.readBytes(Drawing("0\nTEXT\n8\nNew layer\n10\n0\n20\n0\n40\n2\n1\n\\U+0416\\U+004B!\n"), db),
+              Acad::eOk);
+    const auto entities = Entities(db.modelSpaceId());
+    ASSERT_EQ(entities.size(), 1u);
+    EXPECT_STREQ(AcDbText::cast(entities[0])->textString(), L"\u0416K!");
+    EXPECT_STREQ(entities[0]->layer(), L"New layer");
+    EXPECT_FALSE(entities[0]->layerId().isNull());
+}
