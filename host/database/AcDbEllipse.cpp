@@ -183,15 +183,14 @@ Acad::ErrorStatus AcDbEllipse::getParamAtPoint(const AcGePoint3d& point, double&
     // back onto the start.
     if (t > m_endParam && t - kTwoPi > m_startParam - 1e-9)
         t = m_startParam;
+    // A parameter past the end is clamped: the point then counts only when
+    // it is the end point itself.
+    const double clamped = std::min(t, m_endParam);
     AcGePoint3d onCurve;
-    const double tol = pointTolerance();
-    const double end = std::min(t, m_endParam);
-    getPointAtParam(end, onCurve);
-    if (!(onCurve.distanceTo(point) <= tol)) {
-        // Past the end: accepted only when the point is the end point.
+    getPointAtParam(clamped, onCurve);
+    if (!(onCurve.distanceTo(point) <= pointTolerance()))
         return Acad::eInvalidInput;
-    }
-    param = end;
+    param = clamped;
     return Acad::eOk;
 }
 

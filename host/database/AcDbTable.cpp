@@ -51,16 +51,13 @@ Acad::ErrorStatus AcDbTable::setSize(int rows, int columns)
     return Acad::eOk;
 }
 
-#define HOST_TABLE_SETTER(NAME, MEMBER, TYPE)                  \
-    Acad::ErrorStatus AcDbTable::NAME(TYPE value)             \
-    {                                                          \
-        const Acad::ErrorStatus es = assertWriteEnabled();     \
-        if (es == Acad::eOk)                                   \
-            MEMBER = value;                                    \
-        return es;                                             \
-    }
-
-HOST_TABLE_SETTER(setPosition, m_position, const AcGePoint3d&)
+Acad::ErrorStatus AcDbTable::setPosition(const AcGePoint3d& position)
+{
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es == Acad::eOk)
+        m_position = position;
+    return es;
+}
 
 Acad::ErrorStatus AcDbTable::setDirection(const AcGeVector3d& direction)
 {

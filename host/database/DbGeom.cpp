@@ -90,7 +90,9 @@ bool principalAxes(const AcGeVector3d& u, const AcGeVector3d& v, const AcGeVecto
     }
     const double a = major.length();
     const double b = minor.length();
-    if (!(a > 0.0) || !std::isfinite(a) || b <= kRelTol * 1e3 * a)
+    // A minor axis a billionth of the major one is a flat conic: its
+    // parameter would no longer follow the points.
+    if (!(a > 0.0) || !std::isfinite(a) || b <= 1e-9 * a)
         return false;
     const double side = major.crossProduct(minor).dotProduct(unitNormal(n));
     if (std::fabs(side) <= 1e-9 * a * b)

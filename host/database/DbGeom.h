@@ -10,10 +10,6 @@
 // normal, conics under affine maps, and the numerics behind curve lengths.
 namespace DbGeom
 {
-// Smallest distance or length the entities take as nonzero, relative to the
-// magnitudes involved.
-constexpr double kRelTol = 1e-12;
-
 // A unit normal; a zero or non-finite vector becomes +Z.
 AcGeVector3d unitNormal(const AcGeVector3d& normal);
 // The X and Y axes of the object coordinate system of a normal (the

@@ -23,7 +23,8 @@ enum AppRetCode {
 namespace Acad {
 enum ErrorStatus {
     eOk = 0,
-    eNotApplicable = 3,
+    // What explode answers for an entity it leaves whole (a spline).
+    eNotApplicable = 2,
     eInvalidInput = 5,
     eKeyNotFound = 17,
     eDuplicateKey = 18,
