@@ -196,6 +196,8 @@ CScriptRunner::Step CScriptRunner::RunDirective(const ScriptLine& line)
     const std::wstring& name = line.name;
     if (name == L"open")
         return Open(line);
+    if (name == L"save")
+        return Save(line);
     if (name == L"move")
         return Move(line);
     if (name == L"pick")
@@ -233,6 +235,16 @@ CScriptRunner::Step CScriptRunner::Open(const ScriptLine& line)
     if (!OpenDrawing(line.args[0], error))
         return Failure(error);
     m_window.SetDocumentName(line.args[0]);
+    return Step::Next;
+}
+
+CScriptRunner::Step CScriptRunner::Save(const ScriptLine& line)
+{
+    if (line.args.size() != 1)
+        return Failure(L"expected .save FILE");
+    std::wstring error;
+    if (!SaveDrawing(line.args[0], error))
+        return Failure(error);
     return Step::Next;
 }
 

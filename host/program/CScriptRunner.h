@@ -42,6 +42,7 @@ private:
     Step RunDirective(const ScriptLine& line);
 
     Step Open(const ScriptLine& line);
+    Step Save(const ScriptLine& line);
     Step Move(const ScriptLine& line);
     Step Pick(const ScriptLine& line);
     Step Zoom(const ScriptLine& line);

@@ -5,6 +5,7 @@
 #include "host/app/AcApDocManager.h"
 #include "host/database/AcDbDatabase.h"
 #include "host/database/DxfReader.h"
+#include "host/database/DxfWriter.h"
 #include "host/display/DrawingView.h"
 #include "host/editor/CommandLine.h"
 #include "host/editor/SelectionSets.h"
@@ -41,6 +42,22 @@ bool OpenDrawing(const std::wstring& path, std::wstring& error)
     CommandLine::instance().write(L"\nOpened " + path + L".");
     ZoomExtents(curDoc()->database());
     DrawingView::instance().invalidate();
+    return true;
+}
+
+bool SaveDrawing(const std::wstring& path, std::wstring& error)
+{
+    AcDbDatabase* database = curDoc()->database();
+    if (database == nullptr) {
+        error = L"no drawing is open";
+        return false;
+    }
+    DxfWriter writer;
+    if (writer.writeFile(path, *database) != Acad::eOk) {
+        error = writer.error().empty() ? L"the drawing cannot be written" : writer.error();
+        return false;
+    }
+    CommandLine::instance().write(L"\nSaved " + path + L".");
     return true;
 }
 

@@ -10,4 +10,8 @@ namespace host {
 // one replaces it or the program ends.
 bool OpenDrawing(const std::wstring& path, std::wstring& error);
 
+// Writes the current document's drawing as a DXF file, with whatever the
+// commands added to it.
+bool SaveDrawing(const std::wstring& path, std::wstring& error);
+
 }
