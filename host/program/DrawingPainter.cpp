@@ -15,6 +15,7 @@
 #include "host/database/AcDbLayerTableRecord.h"
 #include "host/database/AcDbLine.h"
 #include "host/database/AcDbMText.h"
+#include "host/database/AcDbTable.h"
 #include "host/database/AcDbPolyline.h"
 #include "host/database/AcDbText.h"
 #include "host/display/AcGiTransientManager.h"
@@ -87,9 +88,24 @@ public:
         else if (const AcDbMText* mtext = AcDbMText::cast(&entity))
             paintText(PlainText(mtext->contents()), mtext->location(), mtext->textHeight(), 0.0,
                       mtext->attachment(), style);
+        else if (const AcDbTable* table = AcDbTable::cast(&entity))
+            paintExploded(*table, style);
     }
 
 private:
+    // A table is drawn as what it explodes into, its grid lines and cell
+    // texts, in the table's own style.
+    void paintExploded(const AcDbEntity& entity, const Style& style)
+    {
+        AcDbVoidPtrArray products;
+        if (entity.explode(products) != Acad::eOk)
+            return;
+        for (int i = 0; i < products.length(); ++i) {
+            std::unique_ptr<AcDbEntity> product(static_cast<AcDbEntity*>(products[i]));
+            paint(*product, style);
+        }
+    }
+
     Gdiplus::PointF toScreen(const AcGePoint3d& point) const
     {
         double px = 0.0;

@@ -22,6 +22,7 @@
 #include "host/editor/InputQueue.h"
 #include "host/editor/PromptSession.h"
 #include "host/editor/acedGetPoint.h"
+#include "host/database/AcDbTable.h"
 #include "host/program/DrawingPainter.h"
 #include "host/program/MessageLoop.h"
 #include "host/program/ScreenCapture.h"
@@ -300,4 +301,49 @@ TEST_F(HostInteractionTest, ScreenshotShowsATransientHatchWithItsHole)
     }
     EXPECT_TRUE(acgiGetTransientManager()->eraseTransient(&hatch, viewports));
     DeleteFileW(L"HostInteractionTest.png");
+}
+
+TEST_F(HostInteractionTest, ATableIsDrawnWithItsGrid)
+{
+    AcDbDatabase database(true);
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, database.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    // Two by two cells of 5 x 2 below the top-left corner (0, 10).
+    auto* table = new AcDbTable;
+    ASSERT_EQ(table->setSize(2, 2), Acad::eOk);
+    table->setColumnWidth(5.0);
+    table->setRowHeight(2.0);
+    table->setPosition(AcGePoint3d(0, 10, 0));
+    table->setTextString(0, 0, L"A");
+    table->setColorIndex(3);
+    ASSERT_EQ(space->appendAcDbEntity(table), Acad::eOk);
+    table->close();
+    space->close();
+
+    host::ViewTransform view;
+    view.setScreen(240, 240);
+    view.fit(-1, 4, 11, 11, 0.0);
+    const COLORREF background = host::DrawingPainter::kBackground;
+    const auto isGreen = [](COLORREF c) { return GetGValue(c) > 200 && GetRValue(c) < 60; };
+    const auto isBackground = [background](COLORREF c) { return c == background; };
+    std::unique_ptr<Gdiplus::Bitmap> image = PaintAndReload(view, &database, L"HostTableTest.png");
+    ASSERT_NE(image, nullptr);
+    struct Rule {
+        const char* what;
+        double x, y;
+        int spread;
+        std::function<bool(COLORREF)> holds;
+    };
+    const std::vector<Rule> rules = {
+        {"on the line between the rows", 7.5, 8, 1, isGreen},
+        {"on the bottom edge", 2.5, 6, 1, isGreen},
+        {"inside an empty cell", 7.5, 7, 0, isBackground},
+        {"below the table", 2.5, 5, 0, isBackground},
+    };
+    for (const Rule& rule : rules) {
+        const COLORREF color = Pixel(*image, view, rule.x, rule.y, rule.spread, rule.holds);
+        EXPECT_TRUE(rule.holds(color)) << rule.what << ": rgb " << int(GetRValue(color)) << ","
+                                       << int(GetGValue(color)) << "," << int(GetBValue(color));
+    }
+    DeleteFileW(L"HostTableTest.png");
 }
