@@ -18,12 +18,6 @@ CAppState* g_appState = nullptr;
 
 namespace {
 
-// The smallest tolerance and scale factor a settings file holds.  A value
-// the settings sheet accepted as 0 stays 0 in the running command but would
-// stall the next one; a NaN or an infinity is no better.
-constexpr double kMinStoredTolerance = 1e-4;
-constexpr double kMinStoredScaleFactor = 1e-6;
-
 void RaiseToMinimum(double& value, double minimum)
 {
     if (!std::isfinite(value) || value <= minimum)
@@ -91,8 +85,8 @@ bool CAppState::LoadSettings()
 void CAppState::SaveSettings(const CSettingsData& record) const
 {
     CSettingsData stored(record);
-    RaiseToMinimum(stored.m_CustomTolerance, kMinStoredTolerance);
-    RaiseToMinimum(stored.m_ScaleFactor, kMinStoredScaleFactor);
+    RaiseToMinimum(stored.m_CustomTolerance, CSettingsData::kMinStoredTolerance);
+    RaiseToMinimum(stored.m_ScaleFactor, CSettingsData::kMinStoredScaleFactor);
     for (const std::wstring& path : m_settingsFiles)
         SaveSettingsFile(stored, path);
 }

@@ -15,6 +15,11 @@ class CSettingsData
 {
 public:
     static constexpr double kSettingsVersion = 1.5;
+    // The smallest tolerance and scale factor a settings file holds.  A value
+    // the settings sheet accepted as 0 stays 0 in the running command but
+    // would stall the next one; a NaN or an infinity is no better.
+    static constexpr double kMinStoredTolerance = 1e-4;
+    static constexpr double kMinStoredScaleFactor = 1e-6;
 
     CSettingsData();
     // A copy always carries the current version marker, whatever the source

@@ -1,0 +1,27 @@
+#pragma once
+// Warnings about single items of a calculation ("Error 33-456" for one
+// spline, a grid query that found nothing, ...).  A warning box waits for
+// the user, so a drawing with a thousand broken splines would stop the
+// worker a thousand times: the first occurrence of a text is shown at once,
+// its repeats are only counted, and Summarise shows one line per repeated
+// text at the end of the run.
+#include <map>
+#include <string>
+
+#include <boost/thread/mutex.hpp>
+
+class CEngineWarnings {
+public:
+    static void Show(const std::wstring& text);
+    // A text that names its item (a point, a parameter) counts its repeats
+    // under a key of its own, so each new item is not a new first.
+    static void Show(const std::wstring& key, const std::wstring& text);
+    // Shows the repeat counts gathered since the last call and forgets them.
+    static void Summarise();
+    // How often a key was raised since the last Summarise.
+    static int Count(const std::wstring& key);
+
+private:
+    static boost::mutex s_mutex;
+    static std::map<std::wstring, int> s_counts;
+};

@@ -1,0 +1,215 @@
+#include "engine/elements/CPointGrid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <limits>
+
+#include <boost/format.hpp>
+
+#include "core/DebugOutput.h"
+#include "core/KrvException.h"
+#include "engine/elements/CEngineWarnings.h"
+#include "engine/elements/GridOrigins.h"
+#include "engine/elements/PlaneGeometry.h"
+#include "host/geometry/AcGeMatrix2d.h"
+
+namespace {
+
+// Cell coordinates stay well inside 64 bits and their products inside the
+// hash: a grid wider than this many cells gets larger cells instead.
+constexpr double kMaxCellsPerSide = 67108864.0;
+const wchar_t* const kEmptyQueryKey = L"ERROR: querying out in rings found no points at all.";
+
+std::uint64_t Mix(std::uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+void CheckFinite(const AcGePoint2d& p)
+{
+    if (!IsFiniteValue(p.x))
+        WriteDebugText("\nQNAN_1!");
+    if (!IsFiniteValue(p.y))
+        WriteDebugText("\nQNAN!_2");
+}
+
+}  // namespace
+
+CPointGrid::CPointGrid(std::vector<CGridItem>& items, double margin) : m_Items(&items), m_Query(&items)
+{
+    try {
+        Build(margin);
+    } catch (const krv_exception&) {
+        throw;
+    } catch (const std::exception&) {
+        CEngineWarnings::Show(L"Error #PO01");
+        m_BucketCount = 0;
+        m_Start.clear();
+        m_Sorted.clear();
+    }
+}
+
+int CPointGrid::ShiftToOrigin(std::vector<CGridItem>& items, const AcGePoint2d& origin)
+{
+    const AcGeMatrix2d shift = AcGeMatrix2d::translation(AcGePoint2d(0.0, 0.0) - origin);
+    for (CGridItem& item : items)
+        item.m_Point.transformBy(shift);
+    return kKrvDone;
+}
+
+void CPointGrid::Build(double margin)
+{
+    if (m_Items->empty())
+        return;
+    const double big = std::numeric_limits<double>::max();
+    AcGePoint2d low(big, big);
+    AcGePoint2d high(-big, -big);
+    for (const CGridItem& item : *m_Items) {
+        CheckFinite(item.m_Point);
+        if (IsFiniteValue(item.m_Point.x)) {
+            low.x = std::min(low.x, item.m_Point.x);
+            high.x = std::max(high.x, item.m_Point.x);
+        }
+        if (IsFiniteValue(item.m_Point.y)) {
+            low.y = std::min(low.y, item.m_Point.y);
+            high.y = std::max(high.y, item.m_Point.y);
+        }
+    }
+    if (low.x > high.x)
+        low.x = high.x = 0.0;
+    if (low.y > high.y)
+        low.y = high.y = 0.0;
+    const double usedMargin = IsFiniteValue(margin) && margin > 0.0 ? margin : 0.0;
+    m_Origin.set(low.x - usedMargin, low.y - usedMargin);
+    g_gridOrigins[CurrentThreadKey()] = m_Origin;
+    ShiftToOrigin(*m_Items, m_Origin);
+    for (const CGridItem& item : *m_Items)
+        CheckFinite(item.m_Point);
+    m_Width = (high.x + usedMargin) - m_Origin.x;
+    m_Height = (high.y + usedMargin) - m_Origin.y;
+
+    const double n = static_cast<double>(m_Items->size());
+    const double span = std::max(m_Width, m_Height);
+    // The margin is the scale of every radius the engine asks for; without
+    // one, cells of the extent over sqrt(n) give about one point a cell.
+    m_CellSize = usedMargin > 0.0 ? usedMargin : span / std::max(1.0, std::floor(std::sqrt(n)));
+    if (!(m_CellSize > 0.0) || !IsFiniteValue(m_CellSize))
+        m_CellSize = 1.0;
+    m_CellSize = std::max(m_CellSize, span / kMaxCellsPerSide);
+    m_Columns = static_cast<std::int64_t>(std::floor(m_Width / m_CellSize)) + 1;
+    m_Rows = static_cast<std::int64_t>(std::floor(m_Height / m_CellSize)) + 1;
+    Bucket();
+}
+
+CPointGrid::CellKey CPointGrid::CellOf(const AcGePoint2d& point) const
+{
+    const auto clampIndex = [this](double value, std::int64_t count) {
+        if (!IsFiniteValue(value) || value < 0.0)
+            return std::int64_t{0};
+        const double index = std::floor(value / m_CellSize);
+        return index >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::int64_t>(index);
+    };
+    return CellKey{clampIndex(point.x, m_Columns), clampIndex(point.y, m_Rows)};
+}
+
+std::size_t CPointGrid::BucketOf(const CellKey& cell) const
+{
+    const auto key = static_cast<std::uint64_t>(cell.m_Column) * static_cast<std::uint64_t>(m_Rows) +
+                     static_cast<std::uint64_t>(cell.m_Row);
+    return static_cast<std::size_t>(Mix(key) % m_BucketCount);
+}
+
+int CPointGrid::Bucket()
+{
+    const std::size_t n = m_Items->size();
+    if (n == 0)
+        return kKrvEmptyInput;
+    m_BucketCount = n;
+    m_Start.assign(n + 1, 0);
+    std::vector<std::size_t> count(n, 0);
+    std::vector<std::size_t> bucketOf(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bucketOf[i] = BucketOf(CellOf((*m_Items)[i].m_Point));
+        ++count[bucketOf[i]];
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        m_Start[i + 1] = m_Start[i] + count[i];
+    std::fill(count.begin(), count.end(), 0);
+    m_Sorted.assign(n, nullptr);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t b = bucketOf[i];
+        m_Sorted[m_Start[b] + count[b]++] = &(*m_Items)[i];
+    }
+    return kKrvDone;
+}
+
+void CPointGrid::ScanCell(const CellKey& cell, const AcGePoint2d& point, double radius,
+                          std::vector<CGridItem*>& result) const
+{
+    const std::size_t b = BucketOf(cell);
+    for (std::size_t i = m_Start[b]; i < m_Start[b + 1]; ++i) {
+        if (m_Sorted[i]->m_Point.distanceTo(point) <= radius)
+            result.push_back(m_Sorted[i]);
+    }
+}
+
+std::size_t CPointGrid::QueryNear(std::size_t i, double radius, std::vector<CGridItem*>& result) const
+{
+    result.clear();
+    if (m_BucketCount == 0 || m_Query == nullptr || i >= m_Query->size())
+        return 0;
+    const AcGePoint2d point = (*m_Query)[i].m_Point;
+    const CellKey home = CellOf(point);
+    const double reach = IsFiniteValue(radius) && radius > 0.0 ? std::ceil(radius / m_CellSize) : 0.0;
+    const double block = (2.0 * reach + 1.0) * (2.0 * reach + 1.0);
+    if (block >= static_cast<double>(m_BucketCount)) {
+        // A radius wider than the grid's share per point: every bucket once.
+        for (CGridItem* item : m_Sorted) {
+            if (item->m_Point.distanceTo(point) <= radius)
+                result.push_back(item);
+        }
+    } else {
+        const auto k = static_cast<std::int64_t>(reach);
+        std::vector<std::size_t> buckets;
+        const std::size_t homeBucket = BucketOf(home);
+        for (std::int64_t column = std::max<std::int64_t>(0, home.m_Column - k);
+             column <= std::min(m_Columns - 1, home.m_Column + k); ++column) {
+            for (std::int64_t row = std::max<std::int64_t>(0, home.m_Row - k);
+                 row <= std::min(m_Rows - 1, home.m_Row + k); ++row) {
+                const std::size_t b = BucketOf(CellKey{column, row});
+                if (b != homeBucket)
+                    buckets.push_back(b);
+            }
+        }
+        // Cells that hash to one bucket are scanned once, so no item is
+        // reported twice.
+        std::sort(buckets.begin(), buckets.end());
+        buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
+        ScanCell(home, point, radius, result);
+        for (std::size_t b : buckets) {
+            for (std::size_t j = m_Start[b]; j < m_Start[b + 1]; ++j) {
+                if (m_Sorted[j]->m_Point.distanceTo(point) <= radius)
+                    result.push_back(m_Sorted[j]);
+            }
+        }
+    }
+    if (result.empty()) {
+        CEngineWarnings::Show(
+            kEmptyQueryKey, (boost::wformat(L"ERROR: querying out in rings found no points at all. Point: (%f, %f).") % point.x %
+             point.y).str());
+    }
+    return result.size();
+}
+
+int CPointGrid::QueryAll(std::vector<CGridItem*>& result, double radius) const
+{
+    if (m_Query == nullptr)
+        return kKrvDone;
+    for (std::size_t i = 0; i < m_Query->size(); ++i)
+        QueryNear(i, radius, result);
+    return kKrvDone;
+}

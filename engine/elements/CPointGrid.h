@@ -1,0 +1,75 @@
+#pragma once
+// The engine's fixed-radius neighbour index for 2D points: which points of a
+// set lie within r of a given point.  Built on the stack over the caller's
+// own items, queried and dropped.
+//
+// Building moves the caller's points into grid coordinates (the grid's
+// lower-left corner becomes (0, 0)) and records the origin for the calling
+// thread in g_gridOrigins, so the caller can move them back.
+//
+// The cells are squares of a fixed size (the margin, normally g_gridMargin)
+// hashed into n buckets and sorted by counting sort.  Their size does not
+// follow the extent of the points, so one far outlier cannot crowd all other
+// points into one cell, and a query scans as many cells around its own as
+// its radius needs.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include <boost/any.hpp>
+
+#include "host/geometry/AcGePoint2d.h"
+
+struct CGridItem {
+    AcGePoint2d m_Point;
+    boost::any m_Payload;
+};
+
+class CPointGrid {
+public:
+    // The items must not be reallocated while the grid lives.
+    CPointGrid(std::vector<CGridItem>& items, double margin);
+    CPointGrid(const CPointGrid&) = delete;
+    CPointGrid& operator=(const CPointGrid&) = delete;
+
+    static int ShiftToOrigin(std::vector<CGridItem>& items, const AcGePoint2d& origin);
+
+    // The points queried: the indexed items unless set otherwise.  Their
+    // points are in grid coordinates.
+    void SetQueryItems(const std::vector<CGridItem>* items) { m_Query = items; }
+
+    // Every indexed item within radius of query item i (distance <= radius),
+    // the item itself included when it is indexed.  Returns the count.
+    std::size_t QueryNear(std::size_t i, double radius, std::vector<CGridItem*>& result) const;
+    // QueryNear for every query item into the same list; it ends with the
+    // result of the last one.
+    int QueryAll(std::vector<CGridItem*>& result, double radius) const;
+
+    const AcGePoint2d& Origin() const { return m_Origin; }
+    double CellSize() const { return m_CellSize; }
+    std::size_t BucketCount() const { return m_BucketCount; }
+
+private:
+    struct CellKey {
+        std::int64_t m_Column;
+        std::int64_t m_Row;
+    };
+
+    void Build(double margin);
+    int Bucket();
+    CellKey CellOf(const AcGePoint2d& point) const;
+    std::size_t BucketOf(const CellKey& cell) const;
+    void ScanCell(const CellKey& cell, const AcGePoint2d& point, double radius, std::vector<CGridItem*>& result) const;
+
+    std::vector<CGridItem>* m_Items;
+    const std::vector<CGridItem>* m_Query;
+    AcGePoint2d m_Origin;
+    double m_Width = 0.0;
+    double m_Height = 0.0;
+    double m_CellSize = 1.0;
+    std::int64_t m_Columns = 1;
+    std::int64_t m_Rows = 1;
+    std::size_t m_BucketCount = 0;
+    std::vector<std::size_t> m_Start;
+    std::vector<CGridItem*> m_Sorted;
+};

@@ -1,0 +1,233 @@
+#include "engine/elements/ElementCleanup.h"
+
+#include <vector>
+
+#include <boost/any.hpp>
+#include <boost/format.hpp>
+
+#include "core/DebugOutput.h"
+#include "core/KrvException.h"
+#include "engine/elements/AbortPoll.h"
+#include "engine/elements/CPointGrid.h"
+#include "engine/elements/ElementSplit.h"
+#include "engine/elements/FuzzValues.h"
+#include "engine/elements/PlaneGeometry.h"
+
+namespace {
+
+void TraceSize(const char* format, const ElementList& list)
+{
+    if (g_debugTrace)
+        WriteDebugText((boost::format(format) % list.size()).str());
+}
+
+struct CoincidentEntry {
+    ElementPos m_Position;
+    short m_Tag;
+    bool m_Marked;
+};
+
+}  // namespace
+
+int SimplifyElementList(ElementList& list)
+{
+    try {
+        RemoveInvalidElements(list);
+        TraceSize("\nSize S-1: %d ", list);
+        CollapseTinyElements(list);
+        TraceSize("\nSize S-3: %d ", list);
+        RemoveCoincidentPoints(list);
+        TraceSize("\nSize S-4: %d ", list);
+        FlattenNearlyStraightArcs(list);
+        SplitAtIntersections(list);
+        TraceSize("\nSize S-5: %d ", list);
+        SplitElementsAtLeftmost(list);
+        TraceSize("\nSize S-6: %d ", list);
+        CollapseTinyElements(list);
+        TraceSize("\nSize S-7: %d ", list);
+    } catch (const krv_exception& e) {
+        if (IsAbort(e))
+            throw;
+    }
+    return kKrvDone;
+}
+
+int RemoveInvalidElements(ElementList& list)
+{
+    if (list.empty())
+        return kKrvFailed;
+    for (auto it = list.begin(); it != list.end();) {
+        const CKrvElement& element = **it;
+        // An element with neither curve nor point (a failed conversion, a
+        // class no rule knows) has nothing to stand for and goes too.
+        const bool empty = !element.m_Curve && !element.m_Point;
+        if (element.m_Invalid || empty)
+            it = list.erase(it);
+        else
+            ++it;
+        PollAbort();
+    }
+    return kKrvDone;
+}
+
+int CollapseTinyElements(ElementList& list)
+{
+    ElementList made;
+    int created = 0;
+    try {
+        std::vector<AcGePoint2d> points;
+        for (auto it = list.begin(); it != list.end();) {
+            (*it)->CollapsePoints(points);
+            if (points.empty()) {
+                ++it;
+            } else {
+                it = list.erase(it);
+                for (const AcGePoint2d& p : points) {
+                    made.push_back(CKrvElement::FromPoint(p));
+                    ++created;
+                }
+            }
+            PollAbort();
+        }
+    } catch (const krv_exception& e) {
+        if (IsAbort(e)) {
+            DestroyElementList(made);
+            DestroyElementList(list);
+            throw;
+        }
+    }
+    RemoveInvalidElements(made);
+    list.splice(list.end(), made);
+    return created;
+}
+
+int FindCoincidentPoints(ElementList& list, double radius, CoincidentPointSet& result)
+{
+    ElementList points;
+    MoveElementsOfKind(list, kKindPoint, points);
+    list.splice(list.end(), points);
+
+    std::vector<CoincidentEntry> entries;
+    std::vector<CGridItem> items;
+    std::deque<AcGePoint2d> ends;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        const CKrvElement& element = **it;
+        if (element.m_Kind == kKindPoint) {
+            if (element.m_Point) {
+                entries.push_back(CoincidentEntry{it, kPointElementTag, false});
+                items.push_back(CGridItem{*element.m_Point, boost::any(entries.size() - 1)});
+            }
+        } else if (element.m_Kind != kKindCircle && element.m_Curve) {
+            element.EndPoints(ends);
+            if (ends.size() == 2) {
+                entries.push_back(CoincidentEntry{it, kStartPointTag, false});
+                items.push_back(CGridItem{ends.front(), boost::any(entries.size() - 1)});
+                entries.push_back(CoincidentEntry{it, kEndPointTag, false});
+                items.push_back(CGridItem{ends.back(), boost::any(entries.size() - 1)});
+            }
+        }
+    }
+    if (entries.empty())
+        return kKrvDone;
+    CPointGrid grid(items, g_gridMargin);
+    std::vector<CGridItem*> found;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        PollAbort();
+        // A marked entry marks no others: the first entry of a cluster in
+        // scan order survives, so a curve's end wins over a point element.
+        if (entries[i].m_Marked)
+            continue;
+        grid.QueryNear(i, radius, found);
+        for (CGridItem* item : found) {
+            CoincidentEntry& other = entries[boost::any_cast<std::size_t>(item->m_Payload)];
+            if (other.m_Position != entries[i].m_Position)
+                other.m_Marked = true;
+        }
+    }
+    for (const CoincidentEntry& entry : entries) {
+        if (entry.m_Marked)
+            result.emplace(entry.m_Position, entry.m_Tag);
+    }
+    return kKrvDone;
+}
+
+int RemoveCoincidentPoints(ElementList& list)
+{
+    try {
+        CoincidentPointSet coincident;
+        FindCoincidentPoints(list, 3.0 * g_fuzz.m_ElementalFuzz, coincident);
+        for (const auto& entry : coincident) {
+            if ((*entry.first)->m_Kind == kKindPoint)
+                list.erase(entry.first);
+            PollAbort();
+        }
+    } catch (const krv_exception& e) {
+        if (IsAbort(e)) {
+            DestroyElementList(list);
+            throw;
+        }
+    }
+    return kKrvDone;
+}
+
+int FlattenNearlyStraightArcs(ElementList& list)
+{
+    for (auto& element : list) {
+        PollAbort();
+        if (element->m_Kind != kKindArc || !element->m_Curve)
+            continue;
+        const AcGeInterval interval = element->Interval();
+        const AcGePoint2d start = element->m_Curve->evalPoint(interval.lowerBound());
+        const AcGePoint2d end = element->m_Curve->evalPoint(interval.upperBound());
+        const AcGePoint2d mid = element->m_Curve->evalPoint((interval.lowerBound() + interval.upperBound()) * 0.5);
+        if (DistanceToSegment(start, end, mid) > g_fuzz.m_SubFuzz)
+            continue;
+        auto line = std::make_unique<CKrvElement>();
+        line->SetFromPoints({start, end});
+        line->UpdateBoundingBox();
+        CurveLengthAndParamTol(line->m_Curve.get(), line->m_Length, line->m_ParamTol);
+        element = std::move(line);
+    }
+    return kKrvDone;
+}
+
+int SplitElementsAtLeftmost(ElementList& list)
+{
+    ElementList pieces;
+    try {
+        for (auto it = list.begin(); it != list.end();) {
+            if ((*it)->SplitAtLeftmost(pieces))
+                it = list.erase(it);
+            else
+                ++it;
+            PollAbort();
+        }
+    } catch (const krv_exception& e) {
+        if (IsAbort(e)) {
+            DestroyElementList(pieces);
+            throw;
+        }
+    }
+    RemoveInvalidElements(pieces);
+    list.splice(list.end(), pieces);
+    return kKrvDone;
+}
+
+int MoveElementsOfKind(ElementList& source, std::int16_t kind, ElementList& target)
+{
+    if (source.empty())
+        return kKrvFailed;
+    for (auto it = source.begin(); it != source.end();) {
+        const auto next = std::next(it);
+        if ((*it)->m_Kind == kind)
+            target.splice(target.end(), source, it);
+        it = next;
+    }
+    return kKrvDone;
+}
+
+int DestroyElementList(ElementList& list)
+{
+    list.clear();
+    return kKrvDone;
+}

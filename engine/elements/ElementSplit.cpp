@@ -1,0 +1,440 @@
+#include "engine/elements/ElementSplit.h"
+
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
+#include <boost/any.hpp>
+#include <boost/format.hpp>
+#include <boost/geometry.hpp>
+#include <boost/iterator/function_output_iterator.hpp>
+#include <boost/thread/lock_guard.hpp>
+
+#include "core/DebugOutput.h"
+#include "core/Globals.h"
+#include "core/KrvException.h"
+#include "engine/elements/AbortPoll.h"
+#include "engine/elements/CEngineWarnings.h"
+#include "engine/elements/CPointGrid.h"
+#include "engine/elements/ElementCleanup.h"
+#include "engine/elements/ElementDiscretisation.h"
+#include "engine/elements/FuzzValues.h"
+#include "engine/elements/HostCurveMutex.h"
+#include "engine/elements/SegmentIndex.h"
+#include "host/database/AcDbCurve.h"
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+
+// The banded index of one split, with what the passes need beside it: the
+// elements of each band and the segments of each element.
+struct SplitIndex {
+    SegmentTreeList m_Trees;
+    std::deque<ElementPos> m_Positions;
+    std::vector<std::vector<std::size_t>> m_BandElements;
+    std::vector<std::vector<SegmentValue>> m_SegmentsOf;
+
+    CKrvElement& Element(std::size_t reference) const { return **m_Positions[reference]; }
+};
+
+void BuildSplitIndex(ElementList& list, SplitIndex& index)
+{
+    BuildSegmentIndex(list, index.m_Trees, index.m_Positions);
+    index.m_SegmentsOf.resize(index.m_Positions.size());
+    for (const SegmentTree& tree : index.m_Trees) {
+        std::vector<std::size_t> band;
+        for (const SegmentValue& value : tree) {
+            if (index.m_SegmentsOf[value.second].empty())
+                band.push_back(value.second);
+            index.m_SegmentsOf[value.second].push_back(value);
+        }
+        std::sort(band.begin(), band.end());
+        index.m_BandElements.push_back(std::move(band));
+    }
+    if (g_debugTrace) {
+        WriteDebugText((boost::format("\nSize i-2: %d ") % list.size()).str());
+        WriteDebugText((boost::format("\nMainTreeList: <%d>") % index.m_Trees.size()).str());
+        for (const SegmentTree& tree : index.m_Trees)
+            WriteDebugText((boost::format("\n-- Tree Size: <%d>") % tree.size()).str());
+    }
+}
+
+// Distinct element references of the hits, in element-number order.
+std::vector<std::size_t> CandidatesByNumber(const SplitIndex& index, std::vector<std::size_t> references)
+{
+    std::sort(references.begin(), references.end());
+    references.erase(std::unique(references.begin(), references.end()), references.end());
+    std::stable_sort(references.begin(), references.end(), [&index](std::size_t a, std::size_t b) {
+        return ElementNumberLess()(&index.Element(a), &index.Element(b));
+    });
+    return references;
+}
+
+std::vector<std::size_t> QueryAround(const SplitIndex& index, const SegmentTreeList& trees, const AcGePoint2d& point)
+{
+    const GeoBox box = GrownBox(point, point, g_fuzz.m_MainFuzz);
+    std::vector<std::size_t> references;
+    for (const SegmentTree& tree : trees) {
+        tree.query(bgi::intersects(box), boost::make_function_output_iterator(
+                                             [&references](const SegmentValue& v) { references.push_back(v.second); }));
+    }
+    return CandidatesByNumber(index, std::move(references));
+}
+
+// Records on the element the parameter of its nearest point: the one the
+// search returned, else the host curve's, else the 2D curve's when the
+// point is on it.
+void RecordNearestParam(CKrvElement& element, const CNearestPoint& nearest)
+{
+    if (nearest.m_Param) {
+        element.m_SplitParams.insert(*nearest.m_Param);
+        return;
+    }
+    if (const AcDbCurve* curve = element.SourceCurve()) {
+        double param = 0.0;
+        if (curve->getParamAtPoint(AcGePoint3d(nearest.m_Point.x, nearest.m_Point.y, 0.0), param) == Acad::eOk)
+            element.m_SplitParams.insert(param);
+        return;
+    }
+    if (element.m_Curve && element.m_Curve->isOn(nearest.m_Point, g_engineTol))
+        element.m_SplitParams.insert(element.m_Curve->paramOf(nearest.m_Point, g_engineTol));
+}
+
+void RecordIfNear(CKrvElement& element, const AcGePoint2d& point)
+{
+    const CNearestPoint nearest = NearestParamOnElement(element, point);
+    if (nearest.m_Point.distanceTo(point) < g_fuzz.m_MainFuzz)
+        RecordNearestParam(element, nearest);
+}
+
+void RecordEndsOn(const CKrvElement& from, CKrvElement& onto)
+{
+    std::deque<AcGePoint2d> ends;
+    from.EndPoints(ends);
+    for (const AcGePoint2d& end : ends)
+        RecordIfNear(onto, end);
+}
+
+void ProcessPair(CKrvElement& e, CKrvElement& c, std::vector<CIntersectionRecord>& records)
+{
+    std::list<double> onE;
+    std::list<double> onC;
+    const bool found = e.IntersectionParams(c, onE, onC);
+    if (found && onE.size() == onC.size()) {
+        for (auto pe = onE.begin(), pc = onC.begin(); pe != onE.end(); ++pe, ++pc) {
+            // A crossing within the parameter tolerance of an open end is
+            // where the two already meet.
+            if (!e.IsParamInside(*pe) || !c.IsParamInside(*pc))
+                continue;
+            e.m_SplitParams.insert(*pe);
+            c.m_SplitParams.insert(*pc);
+            CIntersectionRecord record;
+            record.m_Point = e.PointAtParam(*pe);
+            record.m_Elements = {&e, &c};
+            records.push_back(std::move(record));
+        }
+    }
+    const bool eClosed = e.IsClosed();
+    const bool cClosed = c.IsClosed();
+    if (!found && (eClosed || cClosed) && e.m_Curve && c.m_Curve) {
+        AcGePoint2d onOther;
+        const AcGePoint2d onThis = e.m_Curve->closestPointTo(*c.m_Curve, onOther, AcGeContext::gTol);
+        if (onThis.distanceTo(onOther) <= g_fuzz.m_MainFuzz) {
+            double param = 0.0;
+            if (e.ParamOfPoint(onThis, param))
+                e.m_SplitParams.insert(param);
+            if (c.ParamOfPoint(onOther, param))
+                c.m_SplitParams.insert(param);
+        }
+    }
+    if (!eClosed)
+        RecordEndsOn(e, c);
+    if (!cClosed)
+        RecordEndsOn(c, e);
+}
+
+void PassPointElements(const SplitIndex& index, const ElementList& points)
+{
+    for (const auto& point : points) {
+        if (point->m_Point) {
+            for (std::size_t reference : QueryAround(index, index.m_Trees, *point->m_Point))
+                RecordIfNear(index.Element(reference), *point->m_Point);
+        }
+        PollAbort();
+    }
+}
+
+// Whether the hit segment comes near any segment of E.  The reach adds to
+// m_MainFuzz the slack between a curve and its segments (at most half a
+// chord step for arcs, the 0.7 x m_MainFuzz thinning for splines), so no
+// pair whose curves come within m_MainFuzz is lost; pairs that merely share
+// a large box (long diagonals, concentric circles) are dropped before any
+// intersection is computed.
+bool NearAnySegment(const std::vector<SegmentValue>& own, const SegmentValue& hit, double reach)
+{
+    GeoBox hitBox;
+    bg::envelope(hit.first, hitBox);
+    for (const SegmentValue& segment : own) {
+        GeoBox box;
+        bg::envelope(segment.first, box);
+        if (box.min_corner().x() - reach > hitBox.max_corner().x() || box.max_corner().x() + reach < hitBox.min_corner().x() ||
+            box.min_corner().y() - reach > hitBox.max_corner().y() || box.max_corner().y() + reach < hitBox.min_corner().y())
+            continue;
+        if (bg::distance(segment.first, hit.first) <= reach)
+            return true;
+    }
+    return false;
+}
+
+void PassPairs(SplitIndex& index, std::vector<CIntersectionRecord>& records)
+{
+    const double reach = 2.0 * g_fuzz.m_MainFuzz + g_fuzz.m_DivCurveLength + g_fuzz.m_ElementalFuzz;
+    std::size_t band = 0;
+    for (auto front = index.m_Trees.begin(); front != index.m_Trees.end(); ++front, ++band) {
+        for (std::size_t reference : index.m_BandElements[band]) {
+            CKrvElement& e = index.Element(reference);
+            const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
+            const GeoBox query = GrownBox(e.m_BoxMin, e.m_BoxMax, g_fuzz.m_MainFuzz);
+            std::vector<std::size_t> hits;
+            for (auto tree = front; tree != index.m_Trees.end(); ++tree) {
+                if (tree->empty() || !bg::intersects(tree->bounds(), query))
+                    continue;
+                tree->query(bgi::intersects(query),
+                            boost::make_function_output_iterator([&](const SegmentValue& v) {
+                                if (v.second != reference && NearAnySegment(own, v, reach))
+                                    hits.push_back(v.second);
+                            }));
+            }
+            for (std::size_t candidate : CandidatesByNumber(index, std::move(hits)))
+                ProcessPair(e, index.Element(candidate), records);
+            // Out of the index, E is never a candidate again: every pair is
+            // met once.
+            for (const SegmentValue& segment : own)
+                front->remove(segment);
+            PollAbort();
+        }
+    }
+}
+
+void PassRecords(const SplitIndex& index, const SegmentTreeList& trees, const std::vector<CIntersectionRecord>& records)
+{
+    for (const CIntersectionRecord& record : records) {
+        if (record.m_Emptied) {
+            if (g_debugTrace)
+                WriteDebugText("\n*** Empty ***");
+        } else {
+            for (std::size_t reference : QueryAround(index, trees, record.m_Point)) {
+                CKrvElement& candidate = index.Element(reference);
+                if (record.m_Elements.count(&candidate) == 0)
+                    RecordIfNear(candidate, record.m_Point);
+            }
+        }
+        PollAbort();
+    }
+}
+
+void SplitRecorded(ElementList& list)
+{
+    ElementList pieces;
+    for (auto it = list.begin(); it != list.end();) {
+        PollAbort();
+        if (SplitAtRecordedParams(**it, pieces) == kKrvDone)
+            it = list.erase(it);
+        else
+            ++it;
+    }
+    RemoveInvalidElements(pieces);
+    list.splice(list.end(), pieces);
+}
+
+// Runs one pass; an engine exception other than the abort ends only that
+// pass.
+template <typename Pass>
+void RunPass(Pass pass)
+{
+    try {
+        pass();
+    } catch (const krv_exception& e) {
+        if (IsAbort(e))
+            throw;
+    }
+}
+
+}  // namespace
+
+int SplitAtIntersections(ElementList& list)
+{
+    if (g_debugTrace)
+        WriteDebugText((boost::format("\nSize i-1: %d ") % list.size()).str());
+    ElementList points;
+    MoveElementsOfKind(list, kKindPoint, points);
+    if (list.empty()) {
+        list.splice(list.end(), points);
+        return kKrvFailed;
+    }
+    SplitIndex index;
+    BuildSplitIndex(list, index);
+    const SegmentTreeList copies = index.m_Trees;
+    std::vector<CIntersectionRecord> records;
+    RunPass([&] { PassPointElements(index, points); });
+    RunPass([&] { PassPairs(index, records); });
+    RunPass([&] { MergeNearPoints(records); });
+    RunPass([&] { PassRecords(index, copies, records); });
+    RunPass([&] { SplitRecorded(list); });
+    list.splice(list.end(), points);
+    return kKrvDone;
+}
+
+int MergeNearPoints(std::vector<CIntersectionRecord>& records)
+{
+    if (records.size() < 2)
+        return kKrvDone;
+    try {
+        std::vector<CGridItem> items;
+        items.reserve(records.size());
+        for (std::size_t i = 0; i < records.size(); ++i)
+            items.push_back(CGridItem{records[i].m_Point, boost::any(i)});
+        CPointGrid grid(items, g_gridMargin);
+        std::vector<CGridItem*> found;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            PollAbort();
+            if (records[i].m_Emptied)
+                continue;
+            grid.QueryNear(i, g_fuzz.m_ElementalFuzz, found);
+            if (found.size() < 2)
+                continue;
+            std::set<CKrvElement*, ElementNumberLess> joined;
+            for (CGridItem* item : found) {
+                CIntersectionRecord& other = records[boost::any_cast<std::size_t>(item->m_Payload)];
+                joined.insert(other.m_Elements.begin(), other.m_Elements.end());
+                other.m_Elements.clear();
+                other.m_Emptied = true;
+            }
+            records[i].m_Elements = std::move(joined);
+            records[i].m_Emptied = false;
+        }
+    } catch (const krv_exception& e) {
+        if (IsAbort(e))
+            records.clear();
+        throw;
+    }
+    return kKrvDone;
+}
+
+int SplitAtRecordedParams(CKrvElement& element, ElementList& pieces)
+{
+    if (!element.m_Curve || element.m_SplitParams.empty()) {
+        element.m_SplitParams.clear();
+        return kKrvFailed;
+    }
+    std::list<double> params(element.m_SplitParams.begin(), element.m_SplitParams.end());
+    element.m_SplitParams.clear();
+    return element.SplitAtParams(params, pieces);
+}
+
+void MergeCloseParams(std::list<double>& params, double tolerance)
+{
+    params.sort();
+    std::vector<double> kept;
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        const bool last = std::next(it) == params.end();
+        if (kept.empty() || *it - kept.back() >= tolerance)
+            kept.push_back(*it);
+        else if (last && kept.size() > 1)
+            // The last parameter is an end of the curve; the one crowding it
+            // goes instead.
+            kept.back() = *it;
+    }
+    params.assign(kept.begin(), kept.end());
+}
+
+int SplitCurveAtParams(const AcGeCurve2d& curve, const std::list<double>& params,
+                       std::deque<std::unique_ptr<AcGeCurve2d>>& pieces)
+{
+    AcGeInterval interval;
+    curve.getInterval(interval);
+    std::vector<double> cuts(params.begin(), params.end());
+    if (!cuts.empty() && cuts.front() == interval.lowerBound())
+        cuts.erase(cuts.begin());
+    if (!cuts.empty() && cuts.back() == interval.upperBound())
+        cuts.pop_back();
+    if (cuts.empty())
+        return kKrvFailed;
+    std::unique_ptr<AcGeCurve2d> owned;
+    const AcGeCurve2d* current = &curve;
+    for (double t : cuts) {
+        if (g_debugTrace && t < -1e-6)
+            WriteDebugText((boost::format("\n*** Param Err5: %f ***") % t).str());
+        AcGeInterval range;
+        current->getInterval(range);
+        if (!(range.lowerBound() < t && t < range.upperBound())) {
+            if (g_debugTrace) {
+                WriteDebugText("Error 33-460");
+                WriteDebugText((boost::format("\nInterval: %.15f : %.15f :%.15f ") % range.lowerBound() % t %
+                                range.upperBound()).str());
+            }
+            continue;
+        }
+        AcGeCurve2d* first = nullptr;
+        AcGeCurve2d* second = nullptr;
+        current->getSplitCurves(t, first, second);
+        std::unique_ptr<AcGeCurve2d> firstPiece(first);
+        std::unique_ptr<AcGeCurve2d> secondPiece(second);
+        if (!firstPiece) {
+            if (g_debugTrace) {
+                WriteDebugText("Error 33-459");
+                WriteDebugText((boost::format("\nInterval Tol: %.15f, Interval: %.15f : %.15f :%.15f ") %
+                                range.tolerance() % range.lowerBound() % t % range.upperBound()).str());
+            }
+            continue;
+        }
+        pieces.push_back(std::move(firstPiece));
+        if (!secondPiece) {
+            CEngineWarnings::Show(L"Error 33-458");
+            owned.reset();
+            current = nullptr;
+            break;
+        }
+        owned = std::move(secondPiece);
+        current = owned.get();
+    }
+    if (current == &curve)
+        return kKrvFailed;
+    if (owned)
+        pieces.push_back(std::move(owned));
+    return pieces.empty() ? kKrvFailed : kKrvDone;
+}
+
+int SplitHostCurveAtParams(const AcDbCurve& curve, const std::list<double>& params,
+                           std::list<std::unique_ptr<AcDbCurve>>& pieces)
+{
+    double startParam = 0.0;
+    double endParam = 0.0;
+    curve.getStartParam(startParam);
+    curve.getEndParam(endParam);
+    std::vector<double> cuts(params.begin(), params.end());
+    if (!cuts.empty() && cuts.front() == startParam)
+        cuts.erase(cuts.begin());
+    if (!cuts.empty() && cuts.back() == endParam)
+        cuts.pop_back();
+    if (cuts.empty())
+        return kKrvFailed;
+    AcGeDoubleArray array;
+    for (double t : cuts)
+        array.append(t);
+    AcDbVoidPtrArray made;
+    Acad::ErrorStatus status = Acad::eOk;
+    {
+        boost::lock_guard<boost::mutex> lock(g_hostCurveMutex);
+        status = curve.getSplitCurves(array, made);
+    }
+    if (status != Acad::eOk) {
+        WriteDebugText("\n*** Error: non-splittable object! ***");
+        return kKrvFailed;
+    }
+    for (int i = 0; i < made.length(); ++i)
+        pieces.emplace_back(static_cast<AcDbCurve*>(made[i]));
+    return kKrvDone;
+}

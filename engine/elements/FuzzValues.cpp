@@ -1,0 +1,4 @@
+#include "engine/elements/FuzzValues.h"
+
+CFuzzValues g_fuzz;
+double g_gridMargin = 0.0;

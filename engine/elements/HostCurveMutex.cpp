@@ -1,0 +1,3 @@
+#include "engine/elements/HostCurveMutex.h"
+
+boost::mutex g_hostCurveMutex;

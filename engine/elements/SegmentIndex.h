@@ -1,0 +1,50 @@
+#pragma once
+// Elements cut into straight segments and indexed in R-trees of
+// (segment, reference) pairs, one tree per band of like-sized boxes.
+#include <cstddef>
+#include <deque>
+#include <list>
+#include <utility>
+
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/geometries/segment.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include "engine/elements/CKrvElement.h"
+
+using GeoPoint = boost::geometry::model::d2::point_xy<double>;
+using GeoSegment = boost::geometry::model::segment<GeoPoint>;
+using GeoBox = boost::geometry::model::box<GeoPoint>;
+
+// A segment of an element and the caller's reference to that element (a
+// position in a deque the caller keeps, one entry per element).
+struct CSegmentRecord {
+    AcGePoint2d m_From;
+    AcGePoint2d m_To;
+    std::size_t m_Reference = 0;
+};
+
+using SegmentValue = std::pair<GeoSegment, std::size_t>;
+using SegmentTree = boost::geometry::index::rtree<SegmentValue, boost::geometry::index::quadratic<16, 4>>;
+using SegmentTreeList = std::list<SegmentTree>;
+
+// The element's box grown by m_ElementalFuzz on every side, compared by area.
+bool BoxAreaLess(const CKrvElement& a, const CKrvElement& b);
+
+int BuildSegmentIndex(ElementList& list, SegmentTreeList& trees, std::deque<ElementPos>& positions);
+
+// Chords of the spline's thinned samples (the ellipse's samples as they
+// are), each with a twin shifted towards the curve: together they bound it.
+int SimplifySplinePolygon(const CKrvElement& element, std::deque<CSegmentRecord>& segments);
+
+inline GeoSegment ToGeoSegment(const CSegmentRecord& record)
+{
+    return GeoSegment(GeoPoint(record.m_From.x, record.m_From.y), GeoPoint(record.m_To.x, record.m_To.y));
+}
+
+inline GeoBox GrownBox(const AcGePoint2d& boxMin, const AcGePoint2d& boxMax, double margin)
+{
+    return GeoBox(GeoPoint(boxMin.x - margin, boxMin.y - margin), GeoPoint(boxMax.x + margin, boxMax.y + margin));
+}

@@ -1,0 +1,206 @@
+// The split at T-junctions and intersections, and the splitting of single
+// elements at parameters.
+#include <cmath>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/elements/ElementSplit.h"
+#include "engine/elements/FuzzValues.h"
+#include "engine/elements/SegmentIndex.h"
+#include "host/database/AcDbArc.h"
+#include "tests/engine/elements/EngineTestSupport.h"
+
+namespace {
+
+class ElementSplitTest : public EngineTest {
+};
+
+using Lines = std::vector<std::string>;
+
+ElementList Split(std::initializer_list<std::unique_ptr<CKrvElement> (*)()> makers)
+{
+    ElementList list;
+    for (auto make : makers)
+        list.push_back(make());
+    SplitAtIntersections(list);
+    return list;
+}
+
+TEST_F(ElementSplitTest, ElementsMeetOnlyAtEndPointsAfterTheSplit)
+{
+    struct Row {
+        const char* name;
+        ElementList list;
+        Lines expected;
+    };
+    // m_MainFuzz 0.01 throughout.
+    Row rows[] = {
+        {"crossing lines become four",
+         Split({[] { return MakeLine(-1, 0, 1, 0); }, [] { return MakeLine(0, -1, 0, 1); }}),
+         {"line (-1,0)-(0,0)", "line (0,-1)-(0,0)", "line (0,0)-(0,1)", "line (0,0)-(1,0)"}},
+        {"T with a gap of half the tolerance: the stem is not extended",
+         Split({[] { return MakeLine(0, 0, 10, 0); }, [] { return MakeLine(5, 0.005, 5, 5); }}),
+         {"line (0,0)-(5,0)", "line (5,0)-(10,0)", "line (5,0.005)-(5,5)"}},
+        {"lines touching end to end stay as they are",
+         Split({[] { return MakeLine(0, 0, 1, 0); }, [] { return MakeLine(1, 0, 2, 1); }}),
+         {"line (0,0)-(1,0)", "line (1,0)-(2,1)"}},
+        {"a point element cuts the line and stays",
+         Split({[] { return MakeLine(0, 0, 4, 0); }, [] { return MakePoint(1, 0.004); }}),
+         {"line (0,0)-(1,0)", "line (1,0)-(4,0)", "point (1,0.004)"}},
+        {"circle through a line: two arcs, three lines",
+         Split({[] { return MakeCircle(0, 0, 1); }, [] { return MakeLine(-3, 0, 3, 0); }}),
+         {"arc (-1,0)-(1,0)", "arc (1,0)-(-1,0)", "line (-1,0)-(1,0)", "line (-3,0)-(-1,0)", "line (1,0)-(3,0)"}},
+        {"circle cut once stays whole",
+         Split({[] { return MakeCircle(0, 0, 1); }, [] { return MakeLine(1, 0, 3, 0); }}),
+         {"circle c(0,0) r1", "line (1,0)-(3,0)"}},
+        {"circle passing near a line: only the line is cut",
+         Split({[] { return MakeCircle(0, 0, 1); }, [] { return MakeLine(-3, 1.005, 3, 1.005); }}),
+         {"circle c(0,0) r1", "line (-3,1.005)-(0,1.005)", "line (0,1.005)-(3,1.005)"}},
+    };
+    for (Row& row : rows)
+        EXPECT_EQ(row.expected, DescribeAll(row.list)) << row.name;
+}
+
+TEST_F(ElementSplitTest, CollinearOverlapGivesThreeDistinctPieces)
+{
+    ElementList list = Split({[] { return MakeLine(0, 0, 6, 0); }, [] { return MakeLine(4, 0, 10, 0); }});
+    EXPECT_EQ((Lines{"line (0,0)-(4,0)", "line (4,0)-(6,0)", "line (4,0)-(6,0)", "line (6,0)-(10,0)"}),
+              DescribeAll(list));
+}
+
+TEST_F(ElementSplitTest, ThirdLineNearACrossingIsCutThereToo)
+{
+    ElementList list = Split({[] { return MakeLine(-5, 0, 5, 0); }, [] { return MakeLine(0, -5, 0, 5); },
+                              [] { return MakeLine(-5, -4.996, 5, 5.004); }});
+    // The third line's closest point to the crossing, 0.0028 away.
+    bool cutAtCrossing = false;
+    for (const auto& element : list) {
+        std::deque<AcGePoint2d> ends;
+        element->EndPoints(ends);
+        for (const AcGePoint2d& end : ends)
+            cutAtCrossing |= end.distanceTo(AcGePoint2d(-0.002, 0.002)) < 1e-6;
+    }
+    EXPECT_TRUE(cutAtCrossing);
+}
+
+TEST_F(ElementSplitTest, ArcsMeetingEndToEndAreKeptWhole)
+{
+    const AcDbArc first(AcGePoint3d(0, 0, 0), 1.0, 0.0, kPi / 2);
+    const AcDbArc second(AcGePoint3d(0, 0, 0), 1.0, kPi / 2, kPi);
+    ElementList list;
+    list.push_back(CKrvElement::FromEntity(&first));
+    list.push_back(CKrvElement::FromEntity(&second));
+    const std::set<std::int32_t> numbers = {list.front()->m_ElementNo, list.back()->m_ElementNo};
+    EXPECT_EQ(100, SplitAtIntersections(list));
+    ASSERT_EQ(2u, list.size());
+    for (const auto& element : list) {
+        EXPECT_EQ(1u, numbers.count(element->m_ElementNo));
+        EXPECT_NE(nullptr, element->SourceEntity());
+        EXPECT_TRUE(element->m_SplitParams.empty());
+    }
+}
+
+TEST_F(ElementSplitTest, HostArcIsCutThroughItsHostCurve)
+{
+    const AcDbArc host(AcGePoint3d(0, 0, 0), 1.0, 0.0, kPi);
+    ElementList list;
+    list.push_back(CKrvElement::FromEntity(&host));
+    list.push_back(MakeLine(0, -2, 0, 2));
+    EXPECT_EQ(100, SplitAtIntersections(list));
+    EXPECT_EQ((Lines{"arc (0,1)-(-1,0)", "arc (1,0)-(0,1)", "line (0,-2)-(0,1)", "line (0,1)-(0,2)"}),
+              DescribeAll(list));
+    for (const auto& element : list)
+        EXPECT_EQ(nullptr, element->SourceEntity());
+}
+
+TEST_F(ElementSplitTest, CircleCutAtBothZeroAndFullTurnHasNoEmptyPiece)
+{
+    auto circle = MakeCircle(0, 0, 1);
+    std::list<double> params = {0.0, kPi, 2 * kPi};
+    ElementList pieces;
+    EXPECT_EQ(100, circle->SplitAtParams(params, pieces));
+    ASSERT_EQ(2u, pieces.size());
+    for (const auto& piece : pieces)
+        EXPECT_NEAR(kPi, piece->m_Length, 1e-9);
+    std::list<double> one = {1.0};
+    EXPECT_EQ(700, circle->SplitAtParams(one, pieces));
+    // A piece whose sagitta is at most m_SubFuzz becomes a line.
+    std::list<double> flat = {0.0, 0.01, kPi};
+    ElementList flatPieces;
+    EXPECT_EQ(100, circle->SplitAtParams(flat, flatPieces));
+    EXPECT_EQ((Lines{"arc (-1,0)-(1,0)", "arc (0.99995,0.01)-(-1,0)", "line (1,0)-(0.99995,0.01)"}),
+              DescribeAll(flatPieces));
+}
+
+TEST_F(ElementSplitTest, OnlyPointElementsIsNothingToDo)
+{
+    ElementList list;
+    list.push_back(MakePoint(0, 0));
+    list.push_back(MakePoint(1, 1));
+    EXPECT_EQ(700, SplitAtIntersections(list));
+    EXPECT_EQ((Lines{"point (0,0)", "point (1,1)"}), DescribeAll(list));
+}
+
+TEST_F(ElementSplitTest, BandsOfLikeSizedBoxes)
+{
+    SetTolerances(1e-3, 0.05);
+    ElementList list;
+    list.push_back(MakeLine(0, 0, 1, 1.3));
+    list.push_back(MakeLine(0, 0, 1, 1));
+    list.push_back(MakeLine(0, 0, 1, 1.1));
+    SegmentTreeList trees;
+    std::deque<ElementPos> positions;
+    EXPECT_EQ(100, BuildSegmentIndex(list, trees, positions));
+    ASSERT_EQ(2u, trees.size());
+    EXPECT_EQ(2u, trees.front().size());
+    EXPECT_EQ(1u, trees.back().size());
+    EXPECT_NEAR(1.0, (*positions.front())->m_BoxMax.y, 1e-12);
+    ElementList empty;
+    EXPECT_EQ(700, BuildSegmentIndex(empty, trees, positions));
+    EXPECT_EQ(1, CountWarnings(L"Error 35-76"));
+}
+
+TEST_F(ElementSplitTest, MergeCloseParamsKeepsTheEnds)
+{
+    struct Row {
+        std::list<double> in;
+        double tolerance;
+        std::list<double> out;
+    };
+    const Row rows[] = {
+        {{0.5, 0, 1, 0.50001}, 1e-3, {0, 0.5, 1}},
+        // The one crowding the last goes, the last stays.
+        {{0, 0.9999, 1}, 1e-3, {0, 1}},
+        // Unless it is the first.
+        {{0, 1e-4}, 1e-3, {0}},
+    };
+    for (const Row& row : rows) {
+        std::list<double> params = row.in;
+        MergeCloseParams(params, row.tolerance);
+        EXPECT_EQ(row.out, params);
+    }
+}
+
+TEST_F(ElementSplitTest, NearCrossingsMergeIntoTheFirstRecord)
+{
+    auto a = MakeLine(0, 0, 1, 0);
+    auto b = MakeLine(0, 0, 0, 1);
+    auto c = MakeLine(0, 0, 1, 1);
+    std::vector<CIntersectionRecord> records(3);
+    records[0].m_Point.set(1, 1);
+    records[0].m_Elements = {a.get(), b.get()};
+    records[1].m_Point.set(1 + 4e-6, 1);
+    records[1].m_Elements = {b.get(), c.get()};
+    records[2].m_Point.set(2, 2);
+    records[2].m_Elements = {a.get(), c.get()};
+    EXPECT_EQ(100, MergeNearPoints(records));
+    EXPECT_EQ(3u, records[0].m_Elements.size());
+    EXPECT_EQ(1.0, records[0].m_Point.x);
+    EXPECT_TRUE(records[1].m_Emptied);
+    EXPECT_TRUE(records[1].m_Elements.empty());
+    EXPECT_EQ(2u, records[2].m_Elements.size());
+}
+
+}  // namespace
