@@ -1,5 +1,6 @@
 # One line per test program:
 #   zonimax_add_test(CAppStateTest SOURCES CAppStateTest.cpp LIBS zonimax_core)
+# SERIAL: its tests run while no other test runs (screen captures).
 # Each TEST becomes its own CTest entry named <platform>.<PREFIX><Suite>.<Test>
 # (platform: native, x64 or x86; PREFIX tells apart one source built for
 # several host versions), discovered when CTest runs so that building
@@ -7,7 +8,7 @@
 include(GoogleTest)
 
 function(zonimax_add_test name)
-  cmake_parse_arguments(ARG "" "PREFIX" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "PREFIX" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -18,11 +19,17 @@ function(zonimax_add_test name)
     # Beside the host libraries and plug-ins they load.
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")
   endif()
+  set(properties TIMEOUT 600)
+  if(ARG_SERIAL)
+    # Tests that read the screen back: another test's window opening on the
+    # shared display in the meantime would land in their picture.
+    list(APPEND properties RUN_SERIAL TRUE)
+  endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${ZONIMAX_PLATFORM}.${ARG_PREFIX}"
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 120
-    PROPERTIES TIMEOUT 600)
+    PROPERTIES ${properties})
 endfunction()
 
 # A test that runs a program and judges its output, for the host program and
