@@ -1,3 +1,4 @@
+#include "host/program/ModelSpace.h"
 #include "host/program/DrawingPainter.h"
 
 #include <algorithm>
@@ -294,23 +295,10 @@ private:
 void PaintModelSpace(EntityPainter& painter, AcDbDatabase* database)
 {
     const std::vector<AcDbObjectId> selected = SelectionSets::instance().highlighted();
-    AcDbBlockTableRecord* space = nullptr;
-    if (database == nullptr || acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return;
-    AcDbBlockTableRecordIterator* iterator = nullptr;
-    if (space->newIterator(iterator) == Acad::eOk) {
-        std::unique_ptr<AcDbBlockTableRecordIterator> owner(iterator);
-        for (; !iterator->done(); iterator->step()) {
-            AcDbEntity* entity = nullptr;
-            if (iterator->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                continue;
-            const bool isSelected =
-                std::find(selected.begin(), selected.end(), entity->objectId()) != selected.end();
-            painter.paint(*entity, StyleOf(*entity, isSelected));
-            entity->close();
-        }
-    }
-    space->close();
+    ForEachModelSpaceEntity(database, [&](const AcDbEntity& entity) {
+        const bool isSelected = std::find(selected.begin(), selected.end(), entity.objectId()) != selected.end();
+        painter.paint(entity, StyleOf(entity, isSelected));
+    });
 }
 
 void PaintTransients(EntityPainter& painter)

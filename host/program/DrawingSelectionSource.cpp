@@ -1,3 +1,4 @@
+#include "host/program/ModelSpace.h"
 #include "host/program/DrawingSelectionSource.h"
 
 #include <algorithm>
@@ -23,23 +24,10 @@ constexpr int kCrossingSamples = 256;
 // Calls visit for every visible entity of model space, open for read.
 void ForEachEntity(const std::function<void(const AcDbEntity&)>& visit)
 {
-    AcDbDatabase* database = curDoc()->database();
-    AcDbBlockTableRecord* space = nullptr;
-    if (database == nullptr || acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return;
-    AcDbBlockTableRecordIterator* iterator = nullptr;
-    if (space->newIterator(iterator) == Acad::eOk) {
-        std::unique_ptr<AcDbBlockTableRecordIterator> owner(iterator);
-        for (; !iterator->done(); iterator->step()) {
-            AcDbEntity* entity = nullptr;
-            if (iterator->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (entity->visibility() == AcDb::kVisible)
-                visit(*entity);
-            entity->close();
-        }
-    }
-    space->close();
+    ForEachModelSpaceEntity(curDoc()->database(), [&](const AcDbEntity& entity) {
+        if (entity.visibility() == AcDb::kVisible)
+            visit(entity);
+    });
 }
 
 bool Inside(const AcGePoint3d& p, double minX, double minY, double maxX, double maxY)

@@ -1,3 +1,4 @@
+#include "host/program/ModelSpace.h"
 #include "host/program/StateDump.h"
 
 #include <cstdio>
@@ -83,26 +84,13 @@ void WriteTransients(JsonWriter& json)
 void WriteModelSpace(JsonWriter& json, AcDbDatabase* database)
 {
     json.key("entities").beginArray();
-    AcDbBlockTableRecord* space = nullptr;
-    if (database != nullptr && acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead) == Acad::eOk) {
-        AcDbBlockTableRecordIterator* iterator = nullptr;
-        if (space->newIterator(iterator) == Acad::eOk) {
-            std::unique_ptr<AcDbBlockTableRecordIterator> owner(iterator);
-            for (; !iterator->done(); iterator->step()) {
-                AcDbEntity* entity = nullptr;
-                if (iterator->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                    continue;
-                WriteEntity(json, *entity);
-                char handle[24];
-                std::snprintf(handle, sizeof handle, "%llX",
-                              static_cast<unsigned long long>(entity->objectId().handle()));
-                json.key("handle").value(std::string(handle));
-                json.endObject();
-                entity->close();
-            }
-        }
-        space->close();
-    }
+    ForEachModelSpaceEntity(database, [&](const AcDbEntity& entity) {
+        WriteEntity(json, entity);
+        char handle[24];
+        std::snprintf(handle, sizeof handle, "%llX", static_cast<unsigned long long>(entity.objectId().handle()));
+        json.key("handle").value(std::string(handle));
+        json.endObject();
+    });
     json.endArray();
 }
 

@@ -1,3 +1,4 @@
+#include "host/program/ModelSpace.h"
 #include "host/program/ZoomExtents.h"
 
 #include <memory>
@@ -12,27 +13,15 @@ namespace host {
 
 bool ZoomExtents(AcDbDatabase* database)
 {
-    AcDbBlockTableRecord* space = nullptr;
-    if (database == nullptr || acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return false;
     AcDbExtents all;
     bool any = false;
-    AcDbBlockTableRecordIterator* iterator = nullptr;
-    if (space->newIterator(iterator) == Acad::eOk) {
-        std::unique_ptr<AcDbBlockTableRecordIterator> owner(iterator);
-        for (; !iterator->done(); iterator->step()) {
-            AcDbEntity* entity = nullptr;
-            if (iterator->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                continue;
-            AcDbExtents extents;
-            if (entity->visibility() == AcDb::kVisible && entity->getGeomExtents(extents) == Acad::eOk) {
-                all.addExt(extents);
-                any = true;
-            }
-            entity->close();
+    ForEachModelSpaceEntity(database, [&](const AcDbEntity& entity) {
+        AcDbExtents extents;
+        if (entity.visibility() == AcDb::kVisible && entity.getGeomExtents(extents) == Acad::eOk) {
+            all.addExt(extents);
+            any = true;
         }
-    }
-    space->close();
+    });
     if (!any)
         return false;
     DrawingView::instance().fit(all.minPoint().x, all.minPoint().y, all.maxPoint().x, all.maxPoint().y);
