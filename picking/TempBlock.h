@@ -1,0 +1,23 @@
+#pragma once
+// The block record in which block references are expanded: a reference is
+// deep-cloned into it and exploded there, so that nested insertions and
+// their transforms are resolved by the host and never touch the drawing's
+// own spaces.
+#include "host/database/AcDbObjectId.h"
+
+class AcDbDatabase;
+
+extern const wchar_t* const kTempBlockName;
+
+// Null while there is no temporary block; expansion and erasure then do
+// nothing.
+extern AcDbObjectId g_tempBlockId;
+
+// The first block record whose name equals the name ignoring case, else null.
+AcDbObjectId FindBlockIdByName(AcDbDatabase* database, const wchar_t* name);
+// Finds or creates the block record in the working database and makes its
+// id (or null on failure) the temporary block id.
+void CreateTempBlock(const wchar_t* name);
+// Erases the entities of the temporary block and, with eraseRecord, the
+// record itself; returns how many entities were erased.
+int EraseTempBlock(bool eraseRecord);
