@@ -1,0 +1,410 @@
+#include "engine/loops/CBoundaryNodeGraph.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <deque>
+#include <utility>
+
+#include <boost/format.hpp>
+
+#include "core/DebugOutput.h"
+#include "core/KrvException.h"
+#include "engine/elements/AbortPoll.h"
+#include "engine/elements/CEngineWarnings.h"
+#include "engine/elements/CPointGrid.h"
+#include "engine/elements/FuzzValues.h"
+
+namespace {
+
+constexpr double kTwoPi = 6.28318530717958647692;
+
+// One end of one element while the nodes are numbered.
+struct CEndRecord {
+    int m_Node = -1;
+    CKrvElement* m_Element = nullptr;
+    std::int16_t m_End = 0;
+};
+
+// Point items in x order, equal x in y order: node 0 is then the lowest of
+// the leftmost end points, and numbers grow with x.
+bool EndPointLess(const CGridItem& a, const CGridItem& b)
+{
+    if (a.m_Point.x != b.m_Point.x)
+        return a.m_Point.x < b.m_Point.x;
+    return a.m_Point.y < b.m_Point.y;
+}
+
+struct CKeyedEntry {
+    CEdgeTurnKey m_Key;
+    const CKrvBoundaryNode* m_Entry;
+};
+
+void SortByTurn(std::vector<CKeyedEntry>& keyed)
+{
+    // Stable: entries with equal keys keep the node set's element order.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const CKeyedEntry& a, const CKeyedEntry& b) { return TurnKeyLess(a.m_Key, b.m_Key); });
+}
+
+void NumberNodes(std::vector<CGridItem>& items, std::vector<CEndRecord>& records)
+{
+    std::stable_sort(items.begin(), items.end(), EndPointLess);
+    CPointGrid grid(items, g_gridMargin);
+    std::vector<CGridItem*> near;
+    int node = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        CEndRecord& record = records[boost::any_cast<std::size_t>(items[i].m_Payload)];
+        if (record.m_Node != -1)
+            continue;
+        grid.QueryNear(i, g_fuzz.m_ElementalFuzz, near);
+        // Not transitive: a point already numbered keeps its number even
+        // when it lies within the tolerance of this one.
+        for (CGridItem* item : near) {
+            CEndRecord& found = records[boost::any_cast<std::size_t>(item->m_Payload)];
+            if (found.m_Node == -1)
+                found.m_Node = node;
+        }
+        ++node;
+        PollAbort();
+    }
+}
+
+}  // namespace
+
+int BuildNodeGraph(const ElementList& elements, CBoundaryNodeGraph& graph)
+{
+    std::vector<CKrvElement*> pointers;
+    pointers.reserve(elements.size());
+    for (const auto& element : elements)
+        pointers.push_back(element.get());
+    return BuildNodeGraph(pointers, graph);
+}
+
+int BuildNodeGraph(const std::vector<CKrvElement*>& elements, CBoundaryNodeGraph& graph)
+{
+    graph.Clear();
+    if (elements.empty())
+        return kKrvDone;
+    // Records 2k and 2k + 1 are the start and the end of one element, so
+    // each end finds its partner without a search.
+    std::vector<CEndRecord> records;
+    std::vector<CGridItem> items;
+    records.reserve(2 * elements.size());
+    items.reserve(2 * elements.size());
+    for (CKrvElement* element : elements) {
+        std::deque<AcGePoint2d> points;
+        if (element->m_Kind == kKindPoint || element->EndPoints(points) != kKrvDone || points.size() < 2) {
+            WriteDebugText((boost::format("\n--- Element Type: %d") % element->m_Kind).str());
+            continue;
+        }
+        records.push_back(CEndRecord{-1, element, 0});
+        items.push_back(CGridItem{points.front(), boost::any(records.size() - 1)});
+        records.push_back(CEndRecord{-1, element, 1});
+        items.push_back(CGridItem{points.back(), boost::any(records.size() - 1)});
+    }
+    if (records.empty())
+        return kKrvDone;
+    NumberNodes(items, records);
+    for (std::size_t k = 0; k + 1 < records.size(); k += 2) {
+        const CEndRecord& start = records[k];
+        const CEndRecord& end = records[k + 1];
+        if (start.m_Node == end.m_Node) {
+            graph.AddSelfClosed(start.m_Element);
+            continue;
+        }
+        graph.AddEntry(CKrvBoundaryNode{start.m_Node, end.m_Node, start.m_Element, 1});
+        graph.AddEntry(CKrvBoundaryNode{end.m_Node, start.m_Node, start.m_Element, 0});
+    }
+    graph.RemoveSelfLoops();
+    graph.PruneDeadEnds();
+    return kKrvDone;
+}
+
+void CBoundaryNodeGraph::AddEntry(const CKrvBoundaryNode& entry)
+{
+    m_Nodes[entry.m_HomeNode].insert(entry);
+}
+
+int CBoundaryNodeGraph::Clear()
+{
+    m_Nodes.clear();
+    m_SelfClosed.clear();
+    return kKrvDone;
+}
+
+int CBoundaryNodeGraph::RemoveSelfLoops()
+{
+    try {
+        for (auto& node : m_Nodes) {
+            for (auto it = node.second.begin(); it != node.second.end();)
+                it = it->m_FarNode == node.first ? node.second.erase(it) : std::next(it);
+            PollAbort();
+        }
+    } catch (const krv_exception&) {
+        Clear();
+        throw;
+    }
+    return kKrvDone;
+}
+
+int CBoundaryNodeGraph::RemoveDeadEnd(int node, std::set<int>& eraseSet)
+{
+    for (;;) {
+        const auto home = m_Nodes.find(node);
+        if (home == m_Nodes.end())
+            return kKrvDone;
+        if (home->second.empty()) {
+            eraseSet.insert(node);
+            return kKrvDone;
+        }
+        if (home->second.size() > 1)
+            return kKrvDone;
+        const CKrvBoundaryNode entry = *home->second.begin();
+        home->second.clear();
+        eraseSet.insert(node);
+        if (entry.m_FarNode == node)
+            return kKrvDone;
+        const auto far = m_Nodes.find(entry.m_FarNode);
+        if (far == m_Nodes.end()) {
+            CEngineWarnings::Show(L"Internal Error #116-1");
+            return kKrvDone;
+        }
+        const auto twin = far->second.find(entry);
+        if (twin == far->second.end()) {
+            WriteDebugText((boost::format("\nNode size: <%d>") % far->second.size()).str());
+            CEngineWarnings::Show(L"Internal Error #115-1");
+            return kKrvDone;
+        }
+        far->second.erase(twin);
+        node = entry.m_FarNode;
+    }
+}
+
+int CBoundaryNodeGraph::PruneDeadEnds()
+{
+    std::set<int> eraseSet;
+    try {
+        for (const auto& node : m_Nodes) {
+            RemoveDeadEnd(node.first, eraseSet);
+            PollAbort();
+        }
+    } catch (const krv_exception&) {
+        Clear();
+        throw;
+    }
+    EraseNodes(eraseSet);
+    return kKrvDone;
+}
+
+void CBoundaryNodeGraph::PruneAt(const std::set<int>& nodes)
+{
+    std::set<int> eraseSet;
+    for (int node : nodes)
+        RemoveDeadEnd(node, eraseSet);
+    EraseNodes(eraseSet);
+}
+
+void CBoundaryNodeGraph::EraseNodes(const std::set<int>& eraseSet)
+{
+    for (int node : eraseSet)
+        m_Nodes.erase(node);
+}
+
+bool CBoundaryNodeGraph::RemoveFirstComponent()
+{
+    if (m_Nodes.empty())
+        return false;
+    const std::size_t before = m_Nodes.size();
+    std::deque<int> queue{m_Nodes.begin()->first};
+    std::set<int> visited{queue.front()};
+    while (!queue.empty() && !m_Nodes.empty()) {
+        const int number = queue.front();
+        queue.pop_front();
+        const auto node = m_Nodes.find(number);
+        if (node == m_Nodes.end())
+            continue;
+        for (const CKrvBoundaryNode& entry : node->second)
+            if (visited.insert(entry.m_FarNode).second)
+                queue.push_back(entry.m_FarNode);
+        m_Nodes.erase(node);
+    }
+    return m_Nodes.size() != before;
+}
+
+bool CBoundaryNodeGraph::EraseEntry(int node, const CKrvElement* element)
+{
+    const auto home = m_Nodes.find(node);
+    if (home == m_Nodes.end())
+        return false;
+    CKrvBoundaryNode probe;
+    probe.m_Element = const_cast<CKrvElement*>(element);
+    return home->second.erase(probe) != 0;
+}
+
+int CBoundaryNodeGraph::RemoveClosingEdge(const CKrvBoundaryNode& closing)
+{
+    if (m_Nodes.empty() || closing.m_Element == nullptr)
+        return kKrvDone;
+    EraseEntry(closing.m_FarNode, closing.m_Element);
+    if (!EraseEntry(closing.m_HomeNode, closing.m_Element))
+        CEngineWarnings::Show(L"Internal Error #131-3");
+    PruneAt({closing.m_HomeNode, closing.m_FarNode});
+    return kKrvDone;
+}
+
+int CBoundaryNodeGraph::RemovePathEdges(const CTracePath& path)
+{
+    if (path.Empty()) {
+        CEngineWarnings::Show(L"Internal Error #338");
+        return kKrvDone;
+    }
+    // Only the nodes that lost an edge can have become dead ends.
+    std::set<int> touched;
+    try {
+        for (const auto& step : path.ByPosition()) {
+            const int number = step.second.m_HomeNode;
+            const auto node = m_Nodes.find(number);
+            if (node != m_Nodes.end()) {
+                touched.insert(number);
+                for (const CKrvBoundaryNode& entry : node->second) {
+                    if (entry.m_FarNode == number)
+                        continue;
+                    if (m_Nodes.count(entry.m_FarNode) == 0)
+                        CEngineWarnings::Show(L"Internal Error #334");
+                    else if (!EraseEntry(entry.m_FarNode, entry.m_Element))
+                        CEngineWarnings::Show(L"Internal Error #335");
+                    touched.insert(entry.m_FarNode);
+                }
+                node->second.clear();
+            }
+            PollAbort();
+        }
+    } catch (const krv_exception&) {
+        Clear();
+        throw;
+    }
+    PruneAt(touched);
+    return kKrvDone;
+}
+
+AcGePoint2d CBoundaryNodeGraph::FirstHomePoint() const
+{
+    if (m_Nodes.empty() || m_Nodes.begin()->second.empty())
+        return AcGePoint2d(0.0, 0.0);
+    return m_Nodes.begin()->second.begin()->HomePoint();
+}
+
+int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBoundaryNode& entry1, bool& found) const
+{
+    found = false;
+    if (m_Nodes.empty()) {
+        CEngineWarnings::Show(L"Internal Error #107");
+        return kKrvDone;
+    }
+    const NodeSet& start = m_Nodes.begin()->second;
+    if (start.empty()) {
+        CEngineWarnings::Show(L"Internal Error #119-1");
+        return kKrvDone;
+    }
+    // From (-1, 0) the edges of the leftmost node run from about pi/2
+    // (straight down) over pi (right) to about 3 pi/2 (straight up).
+    const AcGeVector2d reference(-1.0, 0.0);
+    std::vector<CKeyedEntry> keyed;
+    for (const CKrvBoundaryNode& entry : start)
+        keyed.push_back(CKeyedEntry{entry.TurnKey(reference), &entry});
+    SortByTurn(keyed);
+    const CKrvBoundaryNode* chosen = nullptr;
+    if (mode == TurnOutline)
+        chosen = keyed.front().m_Entry;
+    else if (mode == TurnFace && keyed.size() >= 2)
+        chosen = keyed[keyed.size() - 2].m_Entry;
+    if (chosen == nullptr)
+        return kKrvDone;
+    // The walk starts as if it had just arrived along the chosen edge and
+    // were leaving along the uppermost one.
+    const auto far = m_Nodes.find(chosen->m_FarNode);
+    if (far == m_Nodes.end()) {
+        CEngineWarnings::Show(L"Internal Error #131-1");
+        return kKrvDone;
+    }
+    const auto twin = far->second.find(*chosen);
+    if (twin == far->second.end()) {
+        CEngineWarnings::Show(L"Internal Error #138-1");
+        return kKrvDone;
+    }
+    entry0 = *twin;
+    entry1 = *keyed.back().m_Entry;
+    found = true;
+    return kKrvDone;
+}
+
+int CBoundaryNodeGraph::PickNextEdge(const CKrvBoundaryNode& current, int mode, CKrvBoundaryNode& next) const
+{
+    const auto node = m_Nodes.find(current.m_FarNode);
+    if (node == m_Nodes.end()) {
+        WriteDebugText((boost::format("\nErr TrueNode: %i") % current.m_FarNode).str());
+        CEngineWarnings::Show(L"Internal Error #108");
+        return kKrvEmptyInput;
+    }
+    const AcGeVector2d back = current.Direction(current.m_FarEnd);
+    const double backCurvature = current.Curvature(current.m_FarEnd);
+    std::vector<CKeyedEntry> keyed;
+    for (const CKrvBoundaryNode& entry : node->second) {
+        CEdgeTurnKey key{-1.0, 0.0};
+        if (entry.m_Element != current.m_Element) {
+            key = entry.TurnKey(back);
+            // An edge tangent to the arrival lies just counter-clockwise of
+            // it when it bends more counter-clockwise, else just clockwise
+            // of it, which is a full turn away.
+            if (key.m_Angle < kTangentTieAngle || key.m_Angle > kTwoPi - kTangentTieAngle)
+                key.m_Angle = key.m_Curvature >= backCurvature ? 0.0 : kTwoPi;
+        }
+        keyed.push_back(CKeyedEntry{key, &entry});
+    }
+    SortByTurn(keyed);
+    // The arrival sorts first; a node always has another edge, but a lone
+    // arrival still gives an entry, whose insert then ends the walk.
+    const CKrvBoundaryNode* chosen = keyed.front().m_Entry;
+    if (keyed.size() > 1)
+        chosen = mode == TurnOutline ? keyed.back().m_Entry : keyed[1].m_Entry;
+    next = *chosen;
+    return kKrvDone;
+}
+
+int CBoundaryNodeGraph::TracePath(CTracePath& path, int mode, std::uint8_t& closedLate,
+                                  CKrvBoundaryNode& closing) const
+{
+    path.Clear();
+    closedLate = 0;
+    CKrvBoundaryNode entry0;
+    CKrvBoundaryNode current;
+    bool found = false;
+    StartPath(mode, entry0, current, found);
+    if (!found)
+        return kKrvDone;
+    CTracePath::Position present = 0;
+    path.Insert(0, entry0, present);
+    if (!path.Insert(1, current, present))
+        return kKrvDone;
+    try {
+        for (CTracePath::Position p = 2;; ++p) {
+            CKrvBoundaryNode next;
+            if (PickNextEdge(current, mode, next) != kKrvDone)
+                break;
+            if (!path.Insert(p, next, present)) {
+                if (present > 0) {
+                    closing = *path.At(present);
+                    path.EraseBefore(present);
+                    closedLate = 1;
+                }
+                break;
+            }
+            current = next;
+            PollAbort();
+        }
+    } catch (const krv_exception&) {
+        path.Clear();
+        throw;
+    }
+    return kKrvDone;
+}

@@ -1,0 +1,342 @@
+#include "engine/loops/HullStage.h"
+
+#include <map>
+#include <memory>
+#include <set>
+
+#include <boost/format.hpp>
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/index/rtree.hpp>
+
+#include "core/DebugOutput.h"
+#include "core/Globals.h"
+#include "core/KrvException.h"
+#include "engine/elements/AbortPoll.h"
+#include "engine/elements/CPointGrid.h"
+#include "engine/elements/ElementCleanup.h"
+#include "engine/elements/FuzzValues.h"
+#include "engine/elements/PlaneGeometry.h"
+#include "engine/loops/CKrvConvexHull.h"
+#include "engine/loops/HullGapBridging.h"
+#include "host/database/AcDbCurve.h"
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+
+// Samples compared per closed element: two closed curves are one when all
+// of them coincide.
+constexpr int kClosedSamples = 5;
+
+using RecordPoint = bg::model::d2::point_xy<double>;
+using RecordValue = std::pair<RecordPoint, std::size_t>;
+using RecordTree = bgi::rtree<RecordValue, bgi::rstar<16, 4, 4, 32>>;
+
+bool IsClosedElement(const CKrvElement& element)
+{
+    if (const AcDbCurve* curve = element.SourceCurve())
+        return curve->isClosed();
+    return element.m_Curve && element.m_Curve->isClosed(g_exactTol);
+}
+
+void TraceSize(const char* format, std::size_t size)
+{
+    if (g_debugTrace)
+        WriteDebugText((boost::format(format) % size).str());
+}
+
+std::size_t PayloadIndex(const CGridItem& item)
+{
+    return boost::any_cast<std::size_t>(item.m_Payload);
+}
+
+void CollectEndPoints(ElementList& elements, std::vector<CEndPointEntry>& entries)
+{
+    for (auto it = elements.begin(); it != elements.end(); ++it) {
+        std::deque<AcGePoint2d> points;
+        (*it)->EndPoints(points);
+        for (const AcGePoint2d& p : points) {
+            if (!IsFiniteValue(p.x) || !IsFiniteValue(p.y)) {
+                WriteDebugText((boost::format("\n---Type: <%d>, Id: <%d>, DequeSize: <%d>") % (*it)->m_Kind %
+                                (*it)->m_ElementNo % points.size()).str());
+                continue;
+            }
+            entries.push_back(CEndPointEntry{p, 0, it});
+        }
+    }
+}
+
+// One hull per group of unmarked end points within m_MainFuzz of a seed.
+void BuildHulls(const std::vector<CEndPointEntry>& entries, std::vector<CKrvConvexHull*>& hulls)
+{
+    std::vector<CHullPointRecord> records;
+    std::vector<RecordValue> values;
+    for (const CEndPointEntry& entry : entries) {
+        if (entry.m_Marked != 0)
+            continue;
+        values.emplace_back(RecordPoint(entry.m_Point.x, entry.m_Point.y), records.size());
+        records.push_back(CHullPointRecord{entry.m_Point, std::make_shared<CHullSlot>()});
+    }
+    TraceSize("\nTmpFixPointArray2: %d ", records.size());
+    const RecordTree tree(values.begin(), values.end());
+    const double reach = g_fuzz.m_MainFuzz;
+    std::vector<RecordValue> hits;
+    for (const RecordValue& seed : tree) {
+        const CHullPointRecord& record = records[seed.second];
+        if (record.m_Slot->m_State == CHullSlot::Empty) {
+            const bg::model::box<RecordPoint> box(RecordPoint(record.m_Point.x - reach, record.m_Point.y - reach),
+                                                  RecordPoint(record.m_Point.x + reach, record.m_Point.y + reach));
+            hits.clear();
+            tree.query(bgi::intersects(box), std::back_inserter(hits));
+            HullPointGroup group{record};
+            for (const RecordValue& hit : hits)
+                if (hit.second != seed.second &&
+                    (records[hit.second].m_Point - record.m_Point).lengthSqrd() <= reach * reach)
+                    group.push_back(records[hit.second]);
+            if (group.size() > 1)
+                hulls.push_back(CKrvConvexHull::Build(std::make_unique<CKrvConvexHull>(), group));
+        }
+        PollAbort();
+    }
+}
+
+void DropMergedHulls(std::vector<CKrvConvexHull*>& hulls)
+{
+    std::vector<CKrvConvexHull*> kept;
+    for (CKrvConvexHull* hull : hulls) {
+        if (hull->m_Merged != 0)
+            UnregisterHull(hull);
+        else
+            kept.push_back(hull);
+    }
+    hulls.swap(kept);
+}
+
+void SplitWhereBridged(ElementList& elements, ElementSplitMap& splitMap, ElementList& bridges)
+{
+    for (auto& entry : splitMap) {
+        if ((*entry.first)->SplitAtParams(entry.second, bridges) == kKrvDone)
+            elements.erase(entry.first);
+    }
+    splitMap.clear();
+}
+
+// The new elements may repeat each other or short pieces of the drawing; only
+// those can, so only they are compared.
+void MergeNewElements(ElementList& elements, ElementList& bridges)
+{
+    if (bridges.empty())
+        return;
+    RemoveInvalidElements(bridges);
+    ElementList side;
+    for (auto it = elements.begin(); it != elements.end();) {
+        const auto next = std::next(it);
+        if ((*it)->m_Curve && (*it)->m_Length <= 2.0 * g_fuzz.m_MainFuzz)
+            side.splice(side.end(), elements, it);
+        it = next;
+    }
+    side.splice(side.end(), bridges);
+    RemoveRedundantElements(side, g_fuzz.m_ElementalFuzz);
+    elements.splice(elements.end(), side);
+}
+
+}  // namespace
+
+int SeparateClosedElements(ElementList& elements, ElementList& closed)
+{
+    for (auto it = elements.begin(); it != elements.end();) {
+        const auto next = std::next(it);
+        if ((*it)->m_Curve && IsClosedElement(**it))
+            closed.splice(closed.end(), elements, it);
+        it = next;
+    }
+    return kKrvDone;
+}
+
+int RemoveDuplicateClosedElements(ElementList& closed)
+{
+    std::vector<ElementPos> owners;
+    std::vector<CGridItem> items;
+    for (auto it = closed.begin(); it != closed.end(); ++it) {
+        if (!(*it)->m_Curve || !IsClosedElement(**it))
+            continue;
+        std::vector<AcGePoint2d> points;
+        (*it)->SamplePointsByCount(kClosedSamples, points);
+        if (!points.empty())
+            points.pop_back();
+        for (const AcGePoint2d& p : points) {
+            items.push_back(CGridItem{p, boost::any(owners.size())});
+            owners.push_back(it);
+        }
+    }
+    if (items.empty())
+        return kKrvDone;
+    std::set<ElementPos, ElementNumberLess> removal;
+    {
+        CPointGrid grid(items, g_gridMargin);
+        std::vector<CGridItem*> near;
+        std::size_t i = 0;
+        while (i < items.size()) {
+            const ElementPos element = owners[PayloadIndex(items[i])];
+            std::size_t end = i;
+            while (end < items.size() && owners[PayloadIndex(items[end])] == element)
+                ++end;
+            if (removal.count(element) == 0) {
+                std::map<const CKrvElement*, int> hits;
+                for (std::size_t k = i; k < end; ++k) {
+                    grid.QueryNear(k, g_fuzz.m_ElementalFuzz, near);
+                    for (CGridItem* item : near) {
+                        const ElementPos other = owners[PayloadIndex(*item)];
+                        if (other != element)
+                            ++hits[other->get()];
+                    }
+                }
+                const int samples = static_cast<int>(end - i);
+                for (std::size_t k = 0; k < owners.size(); ++k)
+                    if (owners[k] != element && hits[owners[k]->get()] == samples)
+                        removal.insert(owners[k]);
+            }
+            i = end;
+            PollAbort();
+        }
+    }
+    for (const ElementPos& element : removal)
+        closed.erase(element);
+    return kKrvDone;
+}
+
+int RemoveRedundantElements(ElementList& elements, double tolerance)
+{
+    struct CRedundancy {
+        ElementPos m_Element;
+        std::uint8_t m_Removed;
+    };
+    std::vector<CRedundancy> entries;
+    std::vector<CGridItem> items;
+    for (auto it = elements.begin(); it != elements.end(); ++it) {
+        if ((*it)->m_Kind == kKindPoint)
+            continue;
+        items.push_back(CGridItem{(*it)->MidPoint(), boost::any(entries.size())});
+        entries.push_back(CRedundancy{it, 0});
+    }
+    TraceSize("\nInitial Redundant Size1: %d ", elements.size());
+    if (items.empty())
+        return 0;
+    {
+        CPointGrid grid(items, g_gridMargin);
+        std::vector<CGridItem*> near;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const CRedundancy& visiting = entries[PayloadIndex(items[i])];
+            if (visiting.m_Removed != 0)
+                continue;
+            const AcGePoint3d s = (*visiting.m_Element)->EndPoint(0);
+            const AcGePoint3d e = (*visiting.m_Element)->EndPoint(1);
+            const AcGePoint2d start(s.x, s.y);
+            const AcGePoint2d end(e.x, e.y);
+            grid.QueryNear(i, tolerance, near);
+            for (CGridItem* item : near) {
+                CRedundancy& other = entries[PayloadIndex(*item)];
+                if (other.m_Element == visiting.m_Element)
+                    continue;
+                const AcGePoint3d os = (*other.m_Element)->EndPoint(0);
+                const AcGePoint3d oe = (*other.m_Element)->EndPoint(1);
+                AcGePoint2d nearer(os.x, os.y);
+                AcGePoint2d farther(oe.x, oe.y);
+                if (farther.distanceTo(start) < nearer.distanceTo(start))
+                    std::swap(nearer, farther);
+                if (nearer.distanceTo(start) < tolerance && farther.distanceTo(end) < tolerance)
+                    other.m_Removed = 1;
+            }
+            PollAbort();
+        }
+    }
+    int removed = 0;
+    for (const CRedundancy& entry : entries) {
+        if (entry.m_Removed != 0) {
+            elements.erase(entry.m_Element);
+            ++removed;
+        }
+    }
+    return removed;
+}
+
+int SnapEndPoints(std::vector<CEndPointEntry>& entries)
+{
+    if (entries.size() < 2)
+        return kKrvDone;
+    std::vector<CGridItem> items;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        items.push_back(CGridItem{entries[i].m_Point, boost::any(i)});
+    CPointGrid grid(items, g_gridMargin);
+    std::vector<CGridItem*> near;
+    int pointsMarked = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        CEndPointEntry& visiting = entries[PayloadIndex(items[i])];
+        if (visiting.m_Marked != 0)
+            continue;
+        const bool visitingIsPoint = (*visiting.m_Element)->m_Kind == kKindPoint;
+        grid.QueryNear(i, g_fuzz.m_ElementalFuzz, near);
+        for (CGridItem* item : near) {
+            CEndPointEntry& hit = entries[PayloadIndex(*item)];
+            if (hit.m_Element == visiting.m_Element)
+                continue;
+            const bool hitIsPoint = (*hit.m_Element)->m_Kind == kKindPoint;
+            if (!visitingIsPoint) {
+                if (hitIsPoint || hit.m_Point.distanceTo(visiting.m_Point) < g_fuzz.m_SubFuzz)
+                    hit.m_Marked = 1;
+            } else if (hitIsPoint && hit.m_Marked == 0) {
+                hit.m_Marked = 1;
+                ++pointsMarked;
+            }
+        }
+        PollAbort();
+    }
+    TraceSize("\nRedundant Counter: %d ", static_cast<std::size_t>(pointsMarked));
+    return kKrvDone;
+}
+
+int RunHullStage(ElementList& elements)
+{
+    if (elements.empty())
+        return kKrvFailed;
+    TraceSize("\nSize S-8: %d ", elements.size());
+    ElementList points;
+    MoveElementsOfKind(elements, kKindPoint, points);
+    TraceSize("\nSize S-9: %d ", elements.size());
+    RemoveRedundantElements(elements, g_fuzz.m_SubFuzz);
+    TraceSize("\nSize S-10: %d ", elements.size());
+    elements.splice(elements.end(), points);
+    TraceSize("\nSize S-10+: %d ", elements.size());
+
+    ClearThreadHulls();
+    ElementList bridges;
+    try {
+        std::vector<CEndPointEntry> entries;
+        CollectEndPoints(elements, entries);
+        SnapEndPoints(entries);
+        TraceSize("\nTmpFixPointArray1: %d ", entries.size());
+        std::vector<CKrvConvexHull*> hulls;
+        BuildHulls(entries, hulls);
+        if (!hulls.empty()) {
+            DropMergedHulls(hulls);
+            for (CKrvConvexHull* hull : hulls)
+                RemoveSmallHoles(*hull, g_fuzz.m_MainFuzz + g_fuzz.m_ElementalFuzz);
+            ElementSplitMap splitMap;
+            BridgeHullGaps(hulls, elements, bridges, splitMap);
+            SplitWhereBridged(elements, splitMap, bridges);
+            for (CKrvConvexHull* hull : hulls)
+                EmitHullEdges(*hull, bridges);
+        }
+        ClearThreadHulls();
+        MergeNewElements(elements, bridges);
+    } catch (const krv_exception&) {
+        ClearThreadHulls();
+        throw;
+    }
+    ElementList dropped;
+    MoveElementsOfKind(elements, kKindPoint, dropped);
+    RemoveShortElements(elements);
+    return kKrvDone;
+}

@@ -1,0 +1,193 @@
+#include "engine/loops/LoopListPasses.h"
+
+#include <iterator>
+
+#include <boost/geometry/index/rtree.hpp>
+
+#include "core/KrvException.h"
+#include "engine/elements/AbortPoll.h"
+#include "engine/loops/CBoundaryNodeGraph.h"
+
+namespace bg = boost::geometry;
+namespace bgi = boost::geometry::index;
+
+namespace {
+
+using LoopBox = bg::model::box<LoopPoint>;
+using LabelValue = std::pair<LoopPoint, std::size_t>;
+using LabelTree = bgi::rtree<LabelValue, bgi::rstar<16, 4, 4, 32>>;
+using BoxValue = std::pair<LoopBox, std::size_t>;
+using BoxTree = bgi::rtree<BoxValue, bgi::quadratic<16, 4>>;
+
+LoopBox BoxOf(const CKrvClosedLoop& loop)
+{
+    return LoopBox(LoopPoint(loop.m_BoxMin.x, loop.m_BoxMin.y), LoopPoint(loop.m_BoxMax.x, loop.m_BoxMax.y));
+}
+
+bool StrictlyInside(const AcGePoint2d& point, const CKrvClosedLoop& loop)
+{
+    if (loop.m_Polygon.outer().size() < 4)
+        return false;
+    if (point.x <= loop.m_BoxMin.x || point.x >= loop.m_BoxMax.x || point.y <= loop.m_BoxMin.y ||
+        point.y >= loop.m_BoxMax.y)
+        return false;
+    return bg::within(LoopPoint(point.x, point.y), loop.m_Polygon);
+}
+
+// Boundaries that meet, or one loop inside the other.
+bool LoopsIntersect(const CKrvClosedLoop& a, const CKrvClosedLoop& b)
+{
+    if (&a == &b)
+        return true;
+    if (a.m_Polygon.outer().size() < 4 || b.m_Polygon.outer().size() < 4)
+        return false;
+    return bg::intersects(a.m_Polygon, b.m_Polygon);
+}
+
+}  // namespace
+
+int RemoveSmallLoops(LoopList& loops, double threshold)
+{
+    for (auto it = loops.begin(); it != loops.end();) {
+        // A loop that cannot be measured has -1 and goes as well.
+        if (it->GetArea() < threshold) {
+            it = loops.erase(it);
+            continue;
+        }
+        // Measured again once its islands are known.
+        it->ResetCaches();
+        ++it;
+    }
+    return kKrvDone;
+}
+
+int FindIslands(LoopList& loops)
+{
+    if (loops.empty())
+        return kKrvFailed;
+    // Smallest first; list sort is stable, so equal areas keep their order.
+    loops.sort([](const CKrvClosedLoop& a, const CKrvClosedLoop& b) { return a.m_SignedArea < b.m_SignedArea; });
+    std::vector<LoopRef> table;
+    std::vector<LabelValue> labels;
+    for (auto it = loops.begin(); it != loops.end(); ++it) {
+        labels.emplace_back(LoopPoint(it->m_LabelPoint.x, it->m_LabelPoint.y), table.size());
+        table.push_back(it);
+    }
+    const LabelTree tree(labels.begin(), labels.end());
+    std::vector<LabelValue> hits;
+    for (const LoopRef& a : table) {
+        hits.clear();
+        tree.query(bgi::intersects(BoxOf(*a)), std::back_inserter(hits));
+        for (const LabelValue& hit : hits) {
+            const LoopRef& b = table[hit.second];
+            if (b == a || !(a->m_SignedArea > b->m_SignedArea) || !StrictlyInside(b->m_LabelPoint, *a))
+                continue;
+            a->m_Islands.push_back(b);
+            b->m_IslandFlag = 1;
+        }
+        PollAbort();
+    }
+    return kKrvDone;
+}
+
+int ResetIslands(LoopList& loops)
+{
+    for (CKrvClosedLoop& loop : loops) {
+        loop.m_Islands.clear();
+        loop.m_HolesBuilt = false;
+        loop.ResetCaches();
+    }
+    return kKrvDone;
+}
+
+int RemoveIslandLoops(LoopList& loops)
+{
+    loops.remove_if([](const CKrvClosedLoop& loop) { return loop.IsIsland(); });
+    return kKrvDone;
+}
+
+int SelectOuterLoops(LoopList& loops, std::deque<LoopRef>& outer)
+{
+    if (loops.empty())
+        return kKrvFailed;
+    loops.sort([](const CKrvClosedLoop& a, const CKrvClosedLoop& b) { return a.m_SignedArea > b.m_SignedArea; });
+    std::vector<LoopRef> table;
+    std::vector<BoxValue> boxes;
+    for (auto it = loops.begin(); it != loops.end(); ++it) {
+        it->m_Mark = 0;
+        boxes.emplace_back(BoxOf(*it), table.size());
+        table.push_back(it);
+    }
+    BoxTree tree(boxes.begin(), boxes.end());
+    std::vector<BoxValue> hits;
+    for (const LoopRef& d : table) {
+        if (tree.empty())
+            break;
+        if (d->m_Mark != 0)
+            continue;
+        outer.push_back(d);
+        hits.clear();
+        tree.query(bgi::intersects(BoxOf(*d)), std::back_inserter(hits));
+        for (const BoxValue& hit : hits) {
+            const LoopRef& w = table[hit.second];
+            if (!LoopsIntersect(*w, *d))
+                continue;
+            w->m_Mark = 1;
+            tree.remove(hit);
+        }
+    }
+    for (CKrvClosedLoop& loop : loops)
+        loop.m_Mark = 0;
+    return kKrvDone;
+}
+
+int DropEnclosedComponents(CBoundaryNodeGraph& graph, const LoopList& loops)
+{
+    while (!graph.IsEmpty()) {
+        const AcGePoint2d first = graph.FirstHomePoint();
+        bool inside = false;
+        for (const CKrvClosedLoop& loop : loops) {
+            if (StrictlyInside(first, loop)) {
+                inside = true;
+                break;
+            }
+        }
+        if (!inside || !graph.RemoveFirstComponent())
+            break;
+    }
+    return kKrvDone;
+}
+
+void DropComponentsInside(CBoundaryNodeGraph& graph, const std::vector<PointMap>& contours)
+{
+    while (!graph.IsEmpty()) {
+        const AcGePoint2d first = graph.FirstHomePoint();
+        bool inside = false;
+        for (const PointMap& contour : contours) {
+            if (PointInPointMap(contour, first)) {
+                inside = true;
+                break;
+            }
+        }
+        if (!inside || !graph.RemoveFirstComponent())
+            break;
+    }
+}
+
+bool PointInPointMap(const PointMap& points, const AcGePoint2d& point)
+{
+    bool inside = false;
+    if (points.empty())
+        return inside;
+    auto previous = std::prev(points.end());
+    for (auto current = points.begin(); current != points.end(); previous = current++) {
+        const AcGePoint3d& p = previous->second;
+        const AcGePoint3d& q = current->second;
+        if ((p.y > point.y) != (q.y > point.y)) {
+            const double x = p.x + (point.y - p.y) * (q.x - p.x) / (q.y - p.y);
+            if (point.x < x)
+                inside = !inside;
+        }
+    }
+    return inside;
+}

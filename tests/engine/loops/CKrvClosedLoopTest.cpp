@@ -1,0 +1,234 @@
+#include "engine/loops/CKrvClosedLoop.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
+
+#include "engine/elements/FuzzValues.h"
+#include "host/database/AcDbHatch.h"
+#include "host/database/AcDbPolyline.h"
+#include "host/geometry/AcGeEllipArc2d.h"
+#include "tests/engine/loops/LoopsTestSupport.h"
+
+namespace {
+
+class ClosedLoopTest : public EngineTest {};
+
+bool StrictlyInside(const CKrvClosedLoop& loop, const AcGePoint2d& p)
+{
+    return boost::geometry::within(LoopPoint(p.x, p.y), loop.m_Polygon);
+}
+
+void AddPolygon(ElementList& list, const std::vector<AcGePoint2d>& points)
+{
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const AcGePoint2d& a = points[i];
+        const AcGePoint2d& b = points[(i + 1) % points.size()];
+        list.push_back(MakeLine(a.x, a.y, b.x, b.y));
+    }
+}
+
+}  // namespace
+
+TEST_F(ClosedLoopTest, UnitSquareGetsACounterClockwiseRing)
+{
+    ElementList list;
+    AddRectangle(list, 0, 0, 1, 1);
+    LoopList faces;
+    TraceFaceLoops(list, faces);
+    ASSERT_EQ(faces.size(), 1u);
+    const CKrvClosedLoop& loop = faces.front();
+    std::vector<std::pair<double, double>> ring;
+    for (const LoopPoint& p : loop.m_Polygon.outer())
+        ring.emplace_back(p.x(), p.y());
+    // The walk leaves (1,0), (0,0), (0,1), (1,1) in turn; backwards it is
+    // counter-clockwise.
+    EXPECT_EQ(ring, (std::vector<std::pair<double, double>>{{1, 1}, {0, 1}, {0, 0}, {1, 0}, {1, 1}}));
+    EXPECT_DOUBLE_EQ(loop.SignedArea(), 1.0);
+    EXPECT_DOUBLE_EQ(loop.m_Perimeter, 4.0);
+    EXPECT_DOUBLE_EQ(loop.m_LabelPoint.x, 0.5);
+    EXPECT_DOUBLE_EQ(loop.m_LabelPoint.y, 0.5);
+}
+
+TEST_F(ClosedLoopTest, LabelPointLiesStrictlyInside)
+{
+    struct Case {
+        const char* name;
+        std::vector<AcGePoint2d> points;
+        double area;
+    };
+    const std::vector<Case> cases = {
+        {"thin L", {{0, 0}, {10, 0}, {10, 1}, {1, 1}, {1, 10}, {0, 10}}, 19.0},
+        {"chevron", {{0, 0}, {5, 4}, {10, 0}, {5, 5}}, 5.0},
+        // The mid-height line runs along the bar between the prongs.
+        {"U", {{0, 0}, {9, 0}, {9, 10}, {8, 10}, {8, 1}, {1, 1}, {1, 10}, {0, 10}}, 27.0},
+        {"comb", {{0, 0}, {5, 0}, {5, 5}, {4, 5}, {4, 2.5}, {3, 2.5}, {3, 5}, {2, 5}, {2, 2.5}, {1, 2.5}, {1, 5}, {0, 5}},
+         20.0},
+    };
+    for (const Case& c : cases) {
+        ElementList list;
+        AddPolygon(list, c.points);
+        LoopList faces;
+        TraceFaceLoops(list, faces);
+        ASSERT_EQ(faces.size(), 1u) << c.name;
+        const CKrvClosedLoop& loop = faces.front();
+        EXPECT_NEAR(loop.SignedArea(), c.area, 1e-9) << c.name;
+        EXPECT_TRUE(StrictlyInside(loop, loop.m_LabelPoint))
+            << c.name << ": label (" << loop.m_LabelPoint.x << ", " << loop.m_LabelPoint.y << ")";
+    }
+}
+
+TEST_F(ClosedLoopTest, CircleMeasuresAreExact)
+{
+    auto circle = MakeCircle(3, 4, 2);
+    CKrvClosedLoop fromElement(circle.get());
+    EXPECT_DOUBLE_EQ(fromElement.SignedArea(), 4.0 * kPi);
+    EXPECT_DOUBLE_EQ(fromElement.GetArea(), 4.0 * kPi);
+    EXPECT_DOUBLE_EQ(fromElement.GetPerimeter(), 4.0 * kPi);
+    EXPECT_DOUBLE_EQ(fromElement.m_LabelPoint.x, 3.0);
+
+    // Traced as two half arcs, the ring only samples the circle; the
+    // boundary polyline keeps its arcs and gives the exact figures.
+    ElementList list;
+    list.push_back(MakeCircle(3, 4, 2));
+    LoopList faces;
+    TraceFaceLoops(list, faces);
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_GT(faces.front().SignedArea(), 0.0);
+    EXPECT_NEAR(faces.front().GetArea(), 4.0 * kPi, 1e-9);
+    EXPECT_NEAR(faces.front().GetPerimeter(), 4.0 * kPi, 1e-9);
+}
+
+TEST_F(ClosedLoopTest, ClosedCurveRingIsClosedAndCounterClockwise)
+{
+    // Drawn clockwise (minor axis below the major one), far from the origin,
+    // where a ring left open would lose or gain thousands in its area.
+    for (double side : {1.0, -1.0}) {
+        auto ellipse = CKrvElement::FromCurve2d(
+            std::make_unique<AcGeEllipArc2d>(AcGePoint2d(1500, 1500), AcGeVector2d(1, 0), AcGeVector2d(0, side), 20.0,
+                                             10.0),
+            kKindEllipse);
+        CKrvClosedLoop loop(ellipse.get());
+        const auto& ring = loop.m_Polygon.outer();
+        ASSERT_GE(ring.size(), 4u);
+        EXPECT_TRUE(boost::geometry::equals(ring.front(), ring.back()));
+        EXPECT_NEAR(loop.SignedArea(), kPi * 200.0, 0.01 * kPi * 200.0) << "side " << side;
+        EXPECT_NEAR(loop.GetArea(), kPi * 200.0, 0.01 * kPi * 200.0) << "side " << side;
+        EXPECT_TRUE(StrictlyInside(loop, loop.m_LabelPoint));
+        EXPECT_TRUE(StrictlyInside(loop, AcGePoint2d(1500 + 19, 1500)));
+    }
+}
+
+TEST_F(ClosedLoopTest, ElementNotClosedMakesAnEmptyLoop)
+{
+    auto arc = MakeArc(0, 0, 1, 0.0, kPi);
+    CKrvClosedLoop loop(arc.get());
+    EXPECT_EQ(CountWarnings(L"Error 222-14"), 1);
+    EXPECT_TRUE(loop.m_Polygon.outer().empty());
+    EXPECT_EQ(loop.GetArea(), -1.0);
+
+    CTracePath shortPath;
+    CKrvClosedLoop fromShort(shortPath);
+    EXPECT_EQ(CountWarnings(L"Error 222-13"), 1);
+    EXPECT_EQ(fromShort.GetArea(), -1.0);
+}
+
+TEST_F(ClosedLoopTest, CopyTakesANewSerialAndNoIslands)
+{
+    ElementList list;
+    AddCentredSquare(list, 0, 0, 4);
+    AddCentredSquare(list, 0, 0, 2);
+    LoopList faces;
+    TraceFaceLoops(list, faces);
+    ASSERT_EQ(faces.size(), 2u);
+    faces.front().m_Islands.push_back(std::next(faces.begin()));
+    const CKrvClosedLoop copy(faces.front());
+    EXPECT_NE(copy.m_Serial, faces.front().m_Serial);
+    EXPECT_GT(copy.m_Serial, faces.back().m_Serial);
+    EXPECT_TRUE(copy.m_Islands.empty());
+    EXPECT_DOUBLE_EQ(copy.SignedArea(), faces.front().SignedArea());
+}
+
+TEST_F(ClosedLoopTest, BoundaryVerticesAndBulges)
+{
+    EXPECT_DOUBLE_EQ(ThreePointBulge(AcGePoint2d(1, 0), AcGePoint2d(-1, 0), AcGePoint2d(0, 0)), 1.0);
+
+    struct Case {
+        const char* name;
+        std::function<void(ElementList&)> make;
+        VertexList vertices;
+    };
+    const std::vector<Case> cases = {
+        {"square", [](ElementList& l) { AddRectangle(l, 0, 0, 1, 1); },
+         {{AcGePoint2d(1, 0), 0.0}, {AcGePoint2d(0, 0), 0.0}, {AcGePoint2d(0, 1), 0.0}, {AcGePoint2d(1, 1), 0.0}}},
+        // Walked clockwise from the arc's end to its start.
+        {"line and half circle",
+         [](ElementList& l) {
+             l.push_back(MakeLine(-1, 0, 1, 0));
+             l.push_back(MakeArc(0, 0, 1, 0.0, kPi));
+         },
+         {{AcGePoint2d(1, 0), 0.0}, {AcGePoint2d(-1, 0), -1.0}}},
+        {"circle", [](ElementList& l) { l.push_back(MakeCircle(0, 0, 1)); },
+         {{AcGePoint2d(1, 0), -1.0}, {AcGePoint2d(-1, 0), -1.0}}},
+    };
+    for (const Case& c : cases) {
+        ElementList list;
+        c.make(list);
+        LoopList faces;
+        TraceFaceLoops(list, faces);
+        ASSERT_EQ(faces.size(), 1u) << c.name;
+        VertexList vertices;
+        CKrvClosedLoop::PathToVertexList(faces.front().m_Path, vertices);
+        ASSERT_EQ(vertices.size(), c.vertices.size()) << c.name;
+        for (std::size_t i = 0; i < vertices.size(); ++i) {
+            EXPECT_NEAR(vertices[i].first.x, c.vertices[i].first.x, 1e-12) << c.name << " vertex " << i;
+            EXPECT_NEAR(vertices[i].first.y, c.vertices[i].first.y, 1e-12) << c.name << " vertex " << i;
+            EXPECT_NEAR(vertices[i].second, c.vertices[i].second, 1e-12) << c.name << " bulge " << i;
+        }
+    }
+}
+
+TEST_F(ClosedLoopTest, BoundaryEntitiesByMode)
+{
+    auto circle = MakeCircle(0, 0, 1);
+    CKrvClosedLoop loop(circle.get());
+    loop.m_HoleLists.push_back({{AcGePoint2d(-0.5, 0), 0.0}, {AcGePoint2d(-0.4, 0), 0.0}, {AcGePoint2d(-0.4, 0.1), 0.0}});
+    loop.m_HoleLists.push_back({{AcGePoint2d(0.5, 0), 0.0}, {AcGePoint2d(0.4, 0), 0.0}, {AcGePoint2d(0.4, 0.1), 0.0}});
+    struct Case {
+        int mode;
+        int hatches;
+        int polylines;
+    };
+    for (const Case& c : {Case{HatchAndPolyline, 1, 3}, Case{PolylineOnly, 0, 3}, Case{HatchOnly, 1, 0}, Case{7, 0, 0}}) {
+        BoundaryEntities out;
+        loop.BuildBoundary(c.mode, out);
+        int hatches = 0;
+        int polylines = 0;
+        for (const auto& entity : out) {
+            if (const auto* hatch = dynamic_cast<const AcDbHatch*>(entity.get())) {
+                ++hatches;
+                ASSERT_EQ(hatch->numLoops(), 3);
+                int type = -1;
+                AcGePoint2dArray points;
+                AcGeDoubleArray bulges;
+                hatch->getLoopAt(0, type, points, bulges);
+                EXPECT_EQ(type, AcDbHatch::kExternal);
+                // The circle's two vertices, the first repeated.
+                EXPECT_EQ(points.length(), 3);
+                EXPECT_EQ(bulges[0], 1.0);
+                hatch->getLoopAt(1, type, points, bulges);
+                EXPECT_EQ(type, AcDbHatch::kDefault);
+                EXPECT_EQ(points.length(), 4);
+            } else if (dynamic_cast<const AcDbPolyline*>(entity.get()) != nullptr) {
+                ++polylines;
+            }
+        }
+        EXPECT_EQ(hatches, c.hatches) << "mode " << c.mode;
+        EXPECT_EQ(polylines, c.polylines) << "mode " << c.mode;
+        if (c.mode == HatchAndPolyline) {
+            EXPECT_NE(dynamic_cast<const AcDbHatch*>(out.front().get()), nullptr);
+        }
+    }
+}

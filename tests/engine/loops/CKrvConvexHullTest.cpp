@@ -1,0 +1,204 @@
+#include "engine/loops/CKrvConvexHull.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/elements/FuzzValues.h"
+#include "engine/loops/HullGapBridging.h"
+#include "tests/engine/loops/LoopsTestSupport.h"
+
+namespace {
+
+class ConvexHullTest : public EngineTest {
+protected:
+    void TearDown() override
+    {
+        ClearThreadHulls();
+        EngineTest::TearDown();
+    }
+};
+
+HullPointGroup Group(const std::vector<AcGePoint2d>& points)
+{
+    HullPointGroup group;
+    for (const AcGePoint2d& p : points)
+        group.push_back(CHullPointRecord{p, std::make_shared<CHullSlot>()});
+    return group;
+}
+
+CKrvConvexHull* BuildHull(HullPointGroup& group)
+{
+    return CKrvConvexHull::Build(std::make_unique<CKrvConvexHull>(), group);
+}
+
+// A bridge as its two end points, the lower first: which hull a bridge
+// starts from depends on which was worked off first.
+std::vector<std::string> BridgeTexts(const ElementList& bridges)
+{
+    std::vector<std::string> texts;
+    for (const auto& bridge : bridges) {
+        const AcGePoint3d s = bridge->EndPoint(0);
+        const AcGePoint3d e = bridge->EndPoint(1);
+        auto a = std::make_pair(std::round(s.x * 1e6) / 1e6, std::round(s.y * 1e6) / 1e6);
+        auto b = std::make_pair(std::round(e.x * 1e6) / 1e6, std::round(e.y * 1e6) / 1e6);
+        if (b < a)
+            std::swap(a, b);
+        std::ostringstream out;
+        out << "(" << a.first << "," << a.second << ")-(" << b.first << "," << b.second << ")";
+        texts.push_back(out.str());
+    }
+    std::sort(texts.begin(), texts.end());
+    return texts;
+}
+
+}  // namespace
+
+TEST_F(ConvexHullTest, FlatGroupGivesAChainInOrderOfDistance)
+{
+    HullPointGroup group = Group({{0.004, 0.0}, {0.0, 0.0}, {0.002, 0.00001}});
+    CKrvConvexHull* hull = BuildHull(group);
+    EXPECT_EQ(hull->m_Shape, kHullFlat);
+    ASSERT_EQ(hull->m_Chain.size(), 3u);
+    EXPECT_EQ(hull->m_Chain[0].x, 0.0);
+    EXPECT_EQ(hull->m_Chain[1].x, 0.002);
+    EXPECT_EQ(hull->m_Chain[2].x, 0.004);
+    ElementList edges;
+    EmitHullEdges(*hull, edges);
+    EXPECT_EQ(edges.size(), 2u);
+}
+
+TEST_F(ConvexHullTest, ArealGroupGivesItsOutline)
+{
+    struct Case {
+        const char* name;
+        std::vector<AcGePoint2d> points;
+        std::size_t ringPoints;
+    };
+    // A point pushed below the top side by d turns the outline clockwise by
+    // 2 atan(d): 0.01 rad stays a vertex, 0.1 rad does not.
+    const std::vector<Case> cases = {
+        {"square corners", {{0, 0}, {0.004, 0}, {0.004, 0.004}, {0, 0.004}}, 5},
+        {"corners and a point inside", {{0, 0}, {0.004, 0}, {0.002, 0.002}, {0.004, 0.004}, {0, 0.004}}, 5},
+        {"turn of 0.01 rad", {{-1, -1}, {1, -1}, {1, 1}, {0, 1 - std::tan(0.005)}, {-1, 1}}, 6},
+        {"turn of 0.1 rad", {{-1, -1}, {1, -1}, {1, 1}, {0, 1 - std::tan(0.05)}, {-1, 1}}, 5},
+    };
+    for (const Case& c : cases) {
+        HullPointGroup group = Group(c.points);
+        CKrvConvexHull* hull = BuildHull(group);
+        EXPECT_EQ(hull->m_Shape, kHullAreal) << c.name;
+        EXPECT_EQ(hull->m_Polygon.outer().size(), c.ringPoints) << c.name;
+        EXPECT_GT(boost::geometry::area(hull->m_Polygon), 0.0) << c.name;
+        std::size_t interior = 0;
+        for (const CHullPointRecord& record : group)
+            interior += record.m_Slot->m_State == CHullSlot::Interior ? 1 : 0;
+        EXPECT_EQ(interior, c.points.size() + 1 - c.ringPoints) << c.name;
+        ElementList edges;
+        EmitHullEdges(*hull, edges);
+        EXPECT_EQ(edges.size(), c.ringPoints - 1) << c.name;
+    }
+}
+
+TEST_F(ConvexHullTest, HullSharingAPointAbsorbsTheFirst)
+{
+    HullPointGroup first = Group({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
+    CKrvConvexHull* a = BuildHull(first);
+    HullPointGroup second = Group({{0.5, 0.5}, {2, 0.5}, {2, 2}, {0.5, 2}});
+    second.push_back(first[2]);
+    CKrvConvexHull* b = BuildHull(second);
+    EXPECT_EQ(a->m_Merged, 1);
+    EXPECT_EQ(a->m_MergedInto->second.get(), b);
+    EXPECT_NEAR(boost::geometry::area(b->m_Polygon), 3.0, 1e-12);
+    ElementList edges;
+    EmitHullEdges(*a, edges);
+    EXPECT_TRUE(edges.empty());
+    UnregisterHull(a);
+    EXPECT_EQ(g_hullRegistry.size(), 1u);
+}
+
+TEST_F(ConvexHullTest, ElementsCrossingAnOutlineAreCut)
+{
+    HullPointGroup group = Group({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+    std::vector<CKrvConvexHull*> hulls{BuildHull(group)};
+    ElementList elements;
+    elements.push_back(MakePoint(5, 5));
+    elements.push_back(MakeLine(-2, 0, 2, 0));
+    elements.push_back(MakeCircle(9, 9, 1));
+    ElementList bridges;
+    ElementSplitMap splitMap;
+    EXPECT_EQ(BridgeHullGaps(hulls, elements, bridges, splitMap), kKrvDone);
+    ASSERT_EQ(splitMap.size(), 1u);
+    EXPECT_EQ(splitMap.begin()->second.size(), 2u);
+    EXPECT_EQ(hulls.front()->m_Polygon.outer().size(), 7u);
+    EXPECT_EQ(DescribeAll(elements),
+              (std::vector<std::string>{"circle c(9,9) r1", "line (-2,0)-(2,0)", "point (5,5)"}));
+    EXPECT_TRUE(bridges.empty());
+
+    std::vector<CKrvConvexHull*> none;
+    EXPECT_EQ(BridgeHullGaps(none, elements, bridges, splitMap), kKrvFailed);
+}
+
+TEST_F(ConvexHullTest, BridgesBetweenNearHulls)
+{
+    const double mf = g_fuzz.m_MainFuzz;
+    const double ef = g_fuzz.m_ElementalFuzz;
+    struct Case {
+        const char* name;
+        std::vector<std::vector<AcGePoint2d>> groups;
+        std::vector<std::string> bridges;
+    };
+    const std::vector<Case> cases = {
+        {"gap of half the main tolerance",
+         {{{0, 0}, {0, 0.002}, {0, 0.004}}, {{0.5 * mf, 0}, {0.5 * mf, -0.002}, {0.5 * mf, -0.004}}},
+         {"(0,0)-(0.005,0)"}},
+        {"gap of exactly main plus elemental tolerance",
+         {{{0, 0}, {0, 0.002}, {0, 0.004}}, {{mf + ef, 0}, {mf + ef, -0.002}, {mf + ef, -0.004}}},
+         {}},
+        // Two bridges leave (0,0) towards +X: the shorter stays, and so does
+        // the one between the two far chains.
+        {"bridges leaving one place in one direction",
+         {{{0, 0}, {0, 0.002}, {0, 0.004}},
+          {{0.005, 0}, {0.005, -0.002}, {0.005, -0.004}},
+          {{0.009, 0}, {0.011, 0}, {0.013, 0}}},
+         {"(0,0)-(0.005,0)", "(0.005,0)-(0.009,0)"}},
+    };
+    for (const Case& c : cases) {
+        std::vector<HullPointGroup> groups;
+        std::vector<CKrvConvexHull*> hulls;
+        for (const auto& points : c.groups) {
+            groups.push_back(Group(points));
+            hulls.push_back(BuildHull(groups.back()));
+        }
+        ElementList elements;
+        ElementList bridges;
+        ElementSplitMap splitMap;
+        BridgeHullGaps(hulls, elements, bridges, splitMap);
+        EXPECT_EQ(BridgeTexts(bridges), c.bridges) << c.name;
+        ClearThreadHulls();
+    }
+}
+
+TEST_F(ConvexHullTest, HullOfOnePointIsBridgedWithoutALine)
+{
+    // Both ends of the group already belong to other hulls: the chain keeps
+    // its middle point only.
+    HullPointGroup left = Group({{-0.004, 0}, {-0.004, 0.002}, {-0.004, 0.004}});
+    CKrvConvexHull* a = BuildHull(left);
+    HullPointGroup middle = Group({{0.002, 0}});
+    middle.insert(middle.begin(), left[0]);
+    HullPointGroup right = Group({{0.004, 0}, {0.004, -0.002}});
+    CKrvConvexHull* c = BuildHull(right);
+    middle.push_back(right[0]);
+    CKrvConvexHull* b = BuildHull(middle);
+    ASSERT_EQ(b->m_Chain.size(), 1u);
+    std::vector<CKrvConvexHull*> hulls{a, b, c};
+    ElementList elements;
+    ElementList bridges;
+    ElementSplitMap splitMap;
+    EXPECT_NO_THROW(BridgeHullGaps(hulls, elements, bridges, splitMap));
+    EXPECT_FALSE(bridges.empty());
+}
