@@ -77,6 +77,12 @@ INT_PTR CALLBACK CDialogImplBase::DialogProc(HWND hwnd, UINT message, WPARAM wPa
     }
     if (!handled)
         return FALSE;
+    return detail::DialogProcResult(hwnd, message, result);
+}
+
+namespace detail {
+INT_PTR DialogProcResult(HWND hwnd, UINT message, LRESULT result)
+{
     switch (message) {
     // These answer through the return value of the dialog procedure.
     case WM_COMPAREITEM:
@@ -97,6 +103,7 @@ INT_PTR CALLBACK CDialogImplBase::DialogProc(HWND hwnd, UINT message, WPARAM wPa
             SetWindowLongPtrW(hwnd, DWLP_MSGRESULT, result);
         return TRUE;
     }
+}
 }
 
 }

@@ -36,4 +36,11 @@ private:
     bool m_modal = false;
 };
 
+namespace detail {
+// What a dialog procedure returns for a message its map handled: the
+// result itself for the few messages that answer that way, TRUE with the
+// result in DWLP_MSGRESULT for all others.
+INT_PTR DialogProcResult(HWND hwnd, UINT message, LRESULT result);
+}
+
 }
