@@ -2,6 +2,7 @@
 
 #include "host/geometry/AcGeMatrix2d.h"
 #include "host/geometry/AcGeParam.h"
+#include "host/geometry/IntervalSplit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -301,20 +302,7 @@ bool AcGeCircArc2d::isClosed(const AcGeTol& tol) const
 
 void AcGeCircArc2d::getSplitCurves(double param, AcGeCurve2d*& piece1, AcGeCurve2d*& piece2) const
 {
-    piece1 = nullptr;
-    piece2 = nullptr;
-    if (param > m_lower)
-    {
-        AcGeCircArc2d* first = new AcGeCircArc2d(*this);
-        first->m_upper = std::min(param, m_upper);
-        piece1 = first;
-    }
-    if (param < m_upper)
-    {
-        AcGeCircArc2d* second = new AcGeCircArc2d(*this);
-        second->m_lower = std::max(param, m_lower);
-        piece2 = second;
-    }
+    SplitCopiesAt(*this, &AcGeCircArc2d::m_lower, &AcGeCircArc2d::m_upper, param, piece1, piece2);
 }
 
 AcGeCurve2d& AcGeCircArc2d::reverseParam()

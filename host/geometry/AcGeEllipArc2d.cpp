@@ -3,6 +3,7 @@
 #include "host/geometry/AcGeMatrix2d.h"
 #include "host/geometry/AcGeNumerics.h"
 #include "host/geometry/AcGeParam.h"
+#include "host/geometry/IntervalSplit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -178,20 +179,7 @@ bool AcGeEllipArc2d::isClosed(const AcGeTol& tol) const
 
 void AcGeEllipArc2d::getSplitCurves(double param, AcGeCurve2d*& piece1, AcGeCurve2d*& piece2) const
 {
-    piece1 = nullptr;
-    piece2 = nullptr;
-    if (param > m_lower)
-    {
-        AcGeEllipArc2d* first = new AcGeEllipArc2d(*this);
-        first->m_upper = std::min(param, m_upper);
-        piece1 = first;
-    }
-    if (param < m_upper)
-    {
-        AcGeEllipArc2d* second = new AcGeEllipArc2d(*this);
-        second->m_lower = std::max(param, m_lower);
-        piece2 = second;
-    }
+    SplitCopiesAt(*this, &AcGeEllipArc2d::m_lower, &AcGeEllipArc2d::m_upper, param, piece1, piece2);
 }
 
 AcGeCurve2d& AcGeEllipArc2d::reverseParam()

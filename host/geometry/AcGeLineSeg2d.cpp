@@ -1,6 +1,7 @@
 #include "host/geometry/AcGeLineSeg2d.h"
 
 #include "host/geometry/AcGeMatrix2d.h"
+#include "host/geometry/IntervalSplit.h"
 
 #include <algorithm>
 #include <cmath>
@@ -126,20 +127,7 @@ double AcGeLineSeg2d::paramOf(const AcGePoint2d& point, const AcGeTol&) const
 
 void AcGeLineSeg2d::getSplitCurves(double param, AcGeCurve2d*& piece1, AcGeCurve2d*& piece2) const
 {
-    piece1 = nullptr;
-    piece2 = nullptr;
-    if (param > m_lower)
-    {
-        AcGeLineSeg2d* first = new AcGeLineSeg2d(*this);
-        first->m_upper = std::min(param, m_upper);
-        piece1 = first;
-    }
-    if (param < m_upper)
-    {
-        AcGeLineSeg2d* second = new AcGeLineSeg2d(*this);
-        second->m_lower = std::max(param, m_lower);
-        piece2 = second;
-    }
+    SplitCopiesAt(*this, &AcGeLineSeg2d::m_lower, &AcGeLineSeg2d::m_upper, param, piece1, piece2);
 }
 
 AcGeCurve2d& AcGeLineSeg2d::reverseParam()
