@@ -168,12 +168,7 @@ Acad::ErrorStatus AcDbArc::getTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*
     if (DbGeom::isUniformScale(m, scale))
         return AcDbEntity::getTransformedCopy(m, copy);
     copy = nullptr;
-    AcGeVector3d x;
-    AcGeVector3d y;
-    DbGeom::ocsAxes(m_normal, x, y);
-    const AcGeVector3d u = m * (x * m_radius);
-    const AcGeVector3d v = m * (y * m_radius);
-    AcDbEllipse* ellipse = AcDbEllipse::fromConic(m * m_center, u, v, m_startAngle, endParam(), u.crossProduct(v));
+    AcDbEllipse* ellipse = DbCircular{m_center, m_normal, m_radius}.transformedEllipse(m, m_startAngle, endParam());
     if (ellipse == nullptr)
         return Acad::eDegenerateGeometry;
     copyPropertiesTo(*ellipse);

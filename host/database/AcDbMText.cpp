@@ -69,10 +69,7 @@ double AcDbMText::actualHeight() const
 
 Acad::ErrorStatus AcDbMText::getGeomExtents(AcDbExtents& extents) const
 {
-    AcGeVector3d x;
-    AcGeVector3d y;
-    DbGeom::ocsAxes(m_normal, x, y);
-    const AcGeVector3d along = x * std::cos(m_rotation) + y * std::sin(m_rotation);
+    const AcGeVector3d along = DbGeom::ocsDirection(m_normal, m_rotation);
     const AcGeVector3d up = m_normal.crossProduct(along);
     const double w = actualWidth();
     const double h = actualHeight();
@@ -98,10 +95,7 @@ Acad::ErrorStatus AcDbMText::getPlane(AcGePlane& plane, AcDb::Planarity& planari
 
 Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& m)
 {
-    AcGeVector3d x;
-    AcGeVector3d y;
-    DbGeom::ocsAxes(m_normal, x, y);
-    const AcGeVector3d dir = x * std::cos(m_rotation) + y * std::sin(m_rotation);
+    const AcGeVector3d dir = DbGeom::ocsDirection(m_normal, m_rotation);
     const AcGeVector3d along = m * dir;
     const AcGeVector3d up = m * m_normal.crossProduct(dir);
     const AcGeVector3d normal = DbGeom::unitNormal(along.crossProduct(up));

@@ -54,10 +54,7 @@ Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& normal)
 
 Acad::ErrorStatus AcDbText::getGeomExtents(AcDbExtents& extents) const
 {
-    AcGeVector3d x;
-    AcGeVector3d y;
-    DbGeom::ocsAxes(m_normal, x, y);
-    const AcGeVector3d along = x * std::cos(m_rotation) + y * std::sin(m_rotation);
+    const AcGeVector3d along = DbGeom::ocsDirection(m_normal, m_rotation);
     const AcGeVector3d up = m_normal.crossProduct(along);
     const double width = DbTextMetrics::lineWidth(m_text, m_height, m_widthFactor);
     extents = AcDbExtents();
@@ -77,11 +74,9 @@ Acad::ErrorStatus AcDbText::getPlane(AcGePlane& plane, AcDb::Planarity& planarit
 
 Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& m)
 {
-    AcGeVector3d x;
-    AcGeVector3d y;
-    DbGeom::ocsAxes(m_normal, x, y);
-    const AcGeVector3d along = m * (x * std::cos(m_rotation) + y * std::sin(m_rotation));
-    const AcGeVector3d up = m * m_normal.crossProduct(x * std::cos(m_rotation) + y * std::sin(m_rotation));
+    const AcGeVector3d dir = DbGeom::ocsDirection(m_normal, m_rotation);
+    const AcGeVector3d along = m * dir;
+    const AcGeVector3d up = m * m_normal.crossProduct(dir);
     const AcGeVector3d normal = DbGeom::unitNormal(along.crossProduct(up));
     m_position = m * m_position;
     m_alignment = m * m_alignment;

@@ -9,10 +9,7 @@
 
 AcGePoint3d DbCircular::pointAt(double angle) const
 {
-    AcGeVector3d x;
-    AcGeVector3d y;
-    DbGeom::ocsAxes(normal, x, y);
-    return center + (x * std::cos(angle) + y * std::sin(angle)) * radius;
+    return center + DbGeom::ocsDirection(normal, angle) * radius;
 }
 
 AcGeVector3d DbCircular::derivAt(double angle) const
@@ -99,4 +96,14 @@ bool DbCircular::project(const AcGePlane& plane, double& lower, double& upper, D
     const AcGeVector3d v = (y - target * y.dotProduct(target)) * radius;
     ellipse = AcDbEllipse::fromConic(image.center, u, v, lower, upper, target);
     return false;
+}
+
+AcDbEllipse* DbCircular::transformedEllipse(const AcGeMatrix3d& m, double lower, double upper) const
+{
+    AcGeVector3d x;
+    AcGeVector3d y;
+    DbGeom::ocsAxes(normal, x, y);
+    const AcGeVector3d u = m * (x * radius);
+    const AcGeVector3d v = m * (y * radius);
+    return AcDbEllipse::fromConic(m * center, u, v, lower, upper, u.crossProduct(v));
 }

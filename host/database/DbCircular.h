@@ -7,6 +7,7 @@
 #include "host/geometry/AcGeVector3d.h"
 
 class AcDbCurve;
+class AcDbEllipse;
 class AcGePlane;
 
 // What circles and arcs share: a centre, a radius and a normal, and a
@@ -26,6 +27,9 @@ struct DbCircular
     // Uniform transforms: the new circle and the angle that its object
     // coordinate system adds to the old angles.  False for other matrices.
     bool transform(const AcGeMatrix3d& m, DbCircular& image, double& angleShift) const;
+    // Any other transform: the part [lower, upper] as the elliptical arc it
+    // becomes, new and database-free; null when the image is degenerate.
+    AcDbEllipse* transformedEllipse(const AcGeMatrix3d& m, double lower, double upper) const;
     // The projection of the part [lower, upper] onto the plane: a circle or
     // arc when the planes are parallel (then parallel is set and lower,
     // upper are the new angles), else an ellipse in ellipse (null when the

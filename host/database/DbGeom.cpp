@@ -54,6 +54,14 @@ double ocsAngle(const AcGeVector3d& normal, const AcGeVector3d& direction)
     return AcGeParam::normalizeAngle(std::atan2(direction.dotProduct(y), direction.dotProduct(x)));
 }
 
+AcGeVector3d ocsDirection(const AcGeVector3d& normal, double angle)
+{
+    AcGeVector3d x;
+    AcGeVector3d y;
+    ocsAxes(normal, x, y);
+    return x * std::cos(angle) + y * std::sin(angle);
+}
+
 bool isUniformScale(const AcGeMatrix3d& m, double& scale)
 {
     const AcGeVector3d x = m * AcGeVector3d::kXAxis;

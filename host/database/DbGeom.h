@@ -21,6 +21,9 @@ AcGeVector3d ocsToWorld(const AcGeVector3d& normal, const AcGeVector3d& vector);
 AcGePoint3d worldToOcs(const AcGeVector3d& normal, const AcGePoint3d& point);
 // Angle of a direction in the normal's object coordinate system.
 double ocsAngle(const AcGeVector3d& normal, const AcGeVector3d& direction);
+// The unit direction at that angle in the normal's object coordinate system
+// (the inverse of ocsAngle).
+AcGeVector3d ocsDirection(const AcGeVector3d& normal, double angle);
 
 // The linear part of m is a rotation (possibly mirrored) times scale.
 bool isUniformScale(const AcGeMatrix3d& m, double& scale);
