@@ -211,15 +211,7 @@ double AcDbTable::columnWidth(int column) const
 
 Acad::ErrorStatus AcDbTable::setColumnWidth(int column, double width)
 {
-    if (!(width > 0.0) || !std::isfinite(width))
-        return Acad::eInvalidInput;
-    const Acad::ErrorStatus es = assertWriteEnabled();
-    if (es != Acad::eOk)
-        return es;
-    if (column < 0 || column >= m_columns)
-        return Acad::eInvalidIndex;
-    m_columnWidths[static_cast<std::size_t>(column)] = width;
-    return Acad::eOk;
+    return setTrackSize(m_columnWidths, column, width);
 }
 
 Acad::ErrorStatus AcDbTable::setColumnWidth(double width)
@@ -239,15 +231,7 @@ double AcDbTable::rowHeight(int row) const
 
 Acad::ErrorStatus AcDbTable::setRowHeight(int row, double height)
 {
-    if (!(height > 0.0) || !std::isfinite(height))
-        return Acad::eInvalidInput;
-    const Acad::ErrorStatus es = assertWriteEnabled();
-    if (es != Acad::eOk)
-        return es;
-    if (row < 0 || row >= m_rows)
-        return Acad::eInvalidIndex;
-    m_rowHeights[static_cast<std::size_t>(row)] = height;
-    return Acad::eOk;
+    return setTrackSize(m_rowHeights, row, height);
 }
 
 Acad::ErrorStatus AcDbTable::setRowHeight(double height)
@@ -257,6 +241,21 @@ Acad::ErrorStatus AcDbTable::setRowHeight(double height)
         if (es != Acad::eOk)
             return es;
     }
+    return Acad::eOk;
+}
+
+// One column width or row height: positive and finite, set while the table
+// is open for write.
+Acad::ErrorStatus AcDbTable::setTrackSize(std::vector<double>& sizes, int index, double size)
+{
+    if (!(size > 0.0) || !std::isfinite(size))
+        return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es != Acad::eOk)
+        return es;
+    if (index < 0 || index >= static_cast<int>(sizes.size()))
+        return Acad::eInvalidIndex;
+    sizes[static_cast<std::size_t>(index)] = size;
     return Acad::eOk;
 }
 

@@ -76,6 +76,7 @@ private:
     };
 
     bool validCell(int row, int column) const;
+    Acad::ErrorStatus setTrackSize(std::vector<double>& sizes, int index, double size);
     const Cell& cell(int row, int column) const;
     Cell& cell(int row, int column);
     AcGeVector3d down() const;
