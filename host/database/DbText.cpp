@@ -2,6 +2,8 @@
 
 #include <cwctype>
 
+#include "host/rx/RxNames.h"
+
 namespace DbText
 {
 std::wstring upper(const std::wstring& text)
@@ -14,7 +16,7 @@ std::wstring upper(const std::wstring& text)
 
 bool equalNoCase(const std::wstring& a, const std::wstring& b)
 {
-    return a.size() == b.size() && upper(a) == upper(b);
+    return host::SameNameIgnoringCase(a, b);
 }
 }
 

@@ -1,22 +1,12 @@
 #include "host/editor/AcEdCommandStack.h"
 
-#include <cwctype>
-
 #include "host/rx/AcRxDictionary.h"
+#include "host/rx/RxNames.h"
 
 HOST_RX_DEFINE_MEMBERS(AcEdCommand, AcRxObject)
 HOST_RX_DEFINE_MEMBERS(AcEdCommandStack, AcRxObject)
 
 namespace {
-
-bool SameIgnoringCase(const std::wstring& a, const wchar_t* b)
-{
-    std::size_t i = 0;
-    for (; i < a.size() && b[i] != L'\0'; ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i]))
-            return false;
-    return i == a.size() && b[i] == L'\0';
-}
 
 bool Blank(const wchar_t* text)
 {
@@ -66,7 +56,8 @@ Acad::ErrorStatus AcEdCommandStack::removeCmd(const wchar_t* groupName, const wc
     if (Blank(groupName) || Blank(globalName))
         return Acad::eInvalidInput;
     for (auto it = m_commands->begin(); it != m_commands->end(); ++it) {
-        if (SameIgnoringCase((*it)->groupName(), groupName) && SameIgnoringCase((*it)->globalName(), globalName)) {
+        if (host::SameNameIgnoringCase((*it)->groupName(), groupName) &&
+            host::SameNameIgnoringCase((*it)->globalName(), globalName)) {
             delete *it;
             m_commands->erase(it);
             return Acad::eOk;
@@ -81,7 +72,7 @@ Acad::ErrorStatus AcEdCommandStack::removeGroup(const wchar_t* groupName)
         return Acad::eInvalidInput;
     bool found = false;
     for (auto it = m_commands->begin(); it != m_commands->end();) {
-        if (SameIgnoringCase((*it)->groupName(), groupName)) {
+        if (host::SameNameIgnoringCase((*it)->groupName(), groupName)) {
             delete *it;
             it = m_commands->erase(it);
             found = true;
@@ -97,7 +88,7 @@ AcEdCommand* AcEdCommandStack::lookupGlobalCmd(const wchar_t* name) const
     if (Blank(name))
         return nullptr;
     for (AcEdCommand* command : *m_commands)
-        if (SameIgnoringCase(command->globalName(), name))
+        if (host::SameNameIgnoringCase(command->globalName(), name))
             return command;
     return nullptr;
 }
@@ -107,7 +98,7 @@ AcEdCommand* AcEdCommandStack::lookupLocalCmd(const wchar_t* name) const
     if (Blank(name))
         return nullptr;
     for (AcEdCommand* command : *m_commands)
-        if (SameIgnoringCase(command->localName(), name))
+        if (host::SameNameIgnoringCase(command->localName(), name))
             return command;
     return nullptr;
 }

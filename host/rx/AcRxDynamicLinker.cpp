@@ -1,22 +1,11 @@
 #include "host/rx/AcRxDynamicLinker.h"
 
-#include <cwctype>
-
 #include "host/rx/AcRxDictionary.h"
+#include "host/rx/RxNames.h"
 
 HOST_RX_DEFINE_MEMBERS(AcRxDynamicLinker, AcRxObject)
 
 namespace {
-
-bool SameNameIgnoringCase(const std::wstring& a, const std::wstring& b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (std::towupper(a[i]) != std::towupper(b[i]))
-            return false;
-    return true;
-}
 
 std::wstring FileNameOf(const std::wstring& path)
 {
@@ -47,7 +36,7 @@ host::AppRecord* AcRxDynamicLinker::find(const wchar_t* appName) const
         return nullptr;
     const std::wstring name(appName);
     for (auto& app : *m_apps)
-        if (SameNameIgnoringCase(app.path, name) || SameNameIgnoringCase(FileNameOf(app.path), name))
+        if (host::SameNameIgnoringCase(app.path, name) || host::SameNameIgnoringCase(FileNameOf(app.path), name))
             return &app;
     return nullptr;
 }
