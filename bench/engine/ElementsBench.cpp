@@ -84,7 +84,10 @@ void Conversion(benchmark::State& state)
     Rate(state, plan.curves.size());
 }
 
-void Split(benchmark::State& state)
+// Times one step on fresh elements of the plan; making and freeing the
+// elements stays out of the time.
+template <class Step>
+void TimeStep(benchmark::State& state, Step step)
 {
     SetWarningPresenter([](const std::wstring&, const std::wstring&) {});
     const FloorPlan plan(state.range(0));
@@ -92,7 +95,7 @@ void Split(benchmark::State& state)
         state.PauseTiming();
         ElementList list = plan.Elements();
         state.ResumeTiming();
-        SplitAtIntersections(list);
+        step(list);
         benchmark::DoNotOptimize(list.size());
         state.PauseTiming();
         list.clear();
@@ -101,21 +104,14 @@ void Split(benchmark::State& state)
     Rate(state, plan.curves.size());
 }
 
+void Split(benchmark::State& state)
+{
+    TimeStep(state, [](ElementList& list) { SplitAtIntersections(list); });
+}
+
 void Cleanup(benchmark::State& state)
 {
-    SetWarningPresenter([](const std::wstring&, const std::wstring&) {});
-    const FloorPlan plan(state.range(0));
-    for (auto _ : state) {
-        state.PauseTiming();
-        ElementList list = plan.Elements();
-        state.ResumeTiming();
-        SimplifyElementList(list);
-        benchmark::DoNotOptimize(list.size());
-        state.PauseTiming();
-        list.clear();
-        state.ResumeTiming();
-    }
-    Rate(state, plan.curves.size());
+    TimeStep(state, [](ElementList& list) { SimplifyElementList(list); });
 }
 
 }  // namespace
