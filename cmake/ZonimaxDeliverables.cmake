@@ -7,10 +7,14 @@ function(zonimax_add_deliverables)
     add_library(${name} MODULE
       "${PROJECT_SOURCE_DIR}/core/ApiVersion.cpp"
       "${PROJECT_SOURCE_DIR}/core/Zonimax.def"
-      $<TARGET_OBJECTS:zonimax_resources>)
+      $<TARGET_OBJECTS:zonimax_resources>
+      # Every object of the core, not only those something refers to: the
+      # module's exports and entry points are referred to by nobody inside.
+      $<TARGET_OBJECTS:zonimax_core>)
     zonimax_api_version_definitions(defs ${version})
     target_compile_definitions(${name} PRIVATE ${defs})
-    target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,zonimax_core>" brx${version})
+    # The host library last: every static library before it may call the host.
+    target_link_libraries(${name} PRIVATE zonimax_picking zonimax_loops zonimax_engine zonimax_core brx${version})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".brx"
       LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin"
       RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")

@@ -14,8 +14,6 @@
 #include "host/rx/AcRx.h"
 #include "toolkit/CModule.h"
 
-HINSTANCE g_moduleInstance = nullptr;
-
 namespace {
 ULONG_PTR g_gdiplusToken = 0;
 

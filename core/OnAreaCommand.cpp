@@ -6,12 +6,15 @@
 
 #include "core/CAppState.h"
 #include "core/CDataDialog.h"
-#include "core/CEmptyRunWorkers.h"
 #include "core/CSettingsData.h"
 #include "core/DebugOutput.h"
 #include "core/KrvException.h"
 #include "core/ModuleVersion.h"
+#include "host/editor/acedSSGet.h"
 #include "host/editor/acutPrintf.h"
+#include "picking/CDivData.h"
+#include "picking/CRunWorkers.h"
+#include "picking/EntityCollection.h"
 
 namespace {
 
@@ -23,30 +26,48 @@ void PrintBanner(const CAppState& app)
     acutPrintf(L"\n%s", app.GetText(1057).c_str());
 }
 
-// The progress dialog over the run's workers (mode 100), then, unless it
-// was cancelled, the pause after it.  Never throws, so that the end steps of
-// the run follow on every path.
-void RunProgressDialog()
+// The progress dialog over the run's workers (mode 100): the selection
+// step, then the boundary run.  Returns the dialog's modal result; never
+// throws, so that the end steps of the run follow on every path.
+INT_PTR RunProgressDialog(CDivData& context)
 {
     try {
-        // No worker of the run exists yet: the flag of an earlier cancel
-        // goes here, before the controller starts.
-        RequestAbort(false);
-        CEmptyRunWorkers workers;
+        CRunWorkers workers(context);
         std::unique_ptr<CDataDialog> dialog(new CDataDialog(CDataDialogController::kSelectAndCompute, workers));
         // The host's main window, once the host has one, is the active
         // window while a command runs; without one the dialog has no owner.
         const INT_PTR result = dialog->DoModal(GetActiveWindow());
         if (result == -1)
             WriteDebugText("\nOnAreaCommand: the progress dialog could not be shown.");
-        if (result != kKrvCancelled) {
-            // The host redraws where the dialog was before the pick mode
-            // takes the screen.
-            Sleep(150);
-        }
+        // The workers have ended and the result tells of a cancel; a flag
+        // left set would end every engine call of the pick mode at once.
+        RequestAbort(false);
+        return result;
     } catch (...) {
         WriteDebugText("\nOnAreaCommand: the progress dialog failed.");
+        return kKrvCancelled;
     }
+}
+
+bool HasPickFirstObjects(const CDivData& context)
+{
+    Adesk_Int32 length = 0;
+    return acedSSLength(context.m_PickFirstSet, &length) == RTNORM && length > 0;
+}
+
+// The selection, the computation, and what the user does with the regions.
+void RunCommand(CDivData& context, const CAppState& app)
+{
+    if (!HasPickFirstObjects(context))
+        return;
+    const INT_PTR result = RunProgressDialog(context);
+    if (result == kKrvCancelled)
+        return;
+    // The host redraws where the dialog was before the regions take the
+    // screen.
+    Sleep(150);
+    if (g_runStatus == 2)
+        acutPrintf((L"\n" + app.GetText(1502)).c_str(), static_cast<int>(context.m_Regions.size()));
 }
 
 }
@@ -58,9 +79,14 @@ void OnAreaCommand()
     try {
         std::unique_ptr<CAppState> app(new CAppState());
         PrintBanner(*app);
-        RunProgressDialog();
-        // Every run saves, also one that selected nothing or was cancelled.
-        app->SaveSettings(*g_settings);
+        {
+            std::unique_ptr<CDivData> context(new CDivData());
+            RunCommand(*context, *app);
+            acedSSSetFirst(nullptr, nullptr);
+            // Every run saves, also one that selected nothing or was
+            // cancelled.
+            app->SaveSettings(*g_settings);
+        }
         g_appState = nullptr;
     } catch (...) {
         g_appState = nullptr;

@@ -76,6 +76,7 @@ std::vector<UiText> EnglishUiTexts()
         {1501, L"Be careful working in custom tolerance mode!\nRemember that excessively high values of this "
                L"parameter can dramatically reduce the performance of the program. In most cases, it is "
                L"recommended to use the automatic tolerance mode.", {}},
+        {1502, L"Closed areas found: %d", {}},
         {2000, L"https://$d1/en/contact/", {{1, g_productWebDomain}}},
         {2001, L"Help file was not found!", {}},
         {2010, L"https://$d1/en/", {{1, g_productWebDomain}}},

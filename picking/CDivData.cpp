@@ -43,6 +43,9 @@ CDivData::CDivData()
 
 CDivData::~CDivData()
 {
+    // Loops made from single elements refer to them: they go first.
+    m_Regions.clear();
+    m_Outlines.clear();
     EraseTempBlock(true);
     g_tempBlockId.setNull();
     MainElementList.clear();
@@ -50,6 +53,9 @@ CDivData::~CDivData()
     RestoreLayerLocks(m_LockedLayers, true);
     m_LockedLayers.clear();
     ClearMainMap();
+    m_ElementSets.clear();
+    m_HighlightEntities.clear();
+    m_PreviewEntities.clear();
     // A prompt that was cancelled, or a step that never ran, leaves its set
     // with the host.
     FreeSelectionSet(m_SelectionSet);

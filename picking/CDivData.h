@@ -7,8 +7,14 @@
 // thread waits in the progress dialog, and the join of each worker is the
 // only synchronisation.
 #include <deque>
+#include <list>
+#include <memory>
 
 #include "engine/elements/CKrvElement.h"
+#include "engine/elements/CToleranceSetup.h"
+#include "engine/elements/ElementDiscretisation.h"
+#include "engine/loops/CKrvClosedLoop.h"
+#include "host/database/AcDbEntity.h"
 #include "host/database/AcDbObjectId.h"
 #include "host/editor/AdsDefs.h"
 #include "host/geometry/AcArray.h"
@@ -29,12 +35,24 @@ public:
     // Deletes every curve of MainMap; returns 100.
     int ClearMainMap();
 
+    // The regions the user can pick: closed single elements first, then the
+    // traced faces.
+    LoopList m_Regions;
+    // The outermost outlines, shown as solid previews while picking.
+    LoopList m_Outlines;
+    // Transient entities of the cursor highlight; never in the drawing.
+    std::list<std::unique_ptr<AcDbEntity>> m_HighlightEntities;
     CSourceCurveMap MainMap;
     ads_name m_SelectionSet = {0, 0};
     ads_name m_PickFirstSet = {0, 0};
     double m_HighlightWidth = 0.0;
     double m_AppliedWidth = 0.0;
     AcArray<int> m_Viewports;
+    // The solid fills of the outline previews; never in the drawing.
+    std::list<std::unique_ptr<AcDbEntity>> m_PreviewEntities;
+    CToleranceSetup m_Tolerance;
+    // The proximity groups of MainElementList.
+    ElementGroupList m_ElementSets;
     AcDbObjectId m_OwnerBlockId;
     AcDbObjectId m_TargetLayerId;
     AcGePlane m_WorkPlane;

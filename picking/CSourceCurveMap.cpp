@@ -18,6 +18,33 @@ bool CSourceCurveMap::Insert(const AcDbObjectId& sourceId, std::unique_ptr<AcDbE
     return m_Entries.insert(SourceCurve{sourceId, entity}).second;
 }
 
+bool CSourceCurveMap::Erase(const AcDbEntity* curve)
+{
+    auto& byCurve = m_Entries.get<ByCurve>();
+    const auto it = byCurve.find(const_cast<AcDbEntity*>(curve));
+    if (it == byCurve.end())
+        return false;
+    AcDbEntity* owned = it->m_Curve;
+    byCurve.erase(it);
+    delete owned;
+    return true;
+}
+
+bool CSourceCurveMap::Replace(const AcDbEntity* oldCurve, std::unique_ptr<AcDbEntity> newCurve)
+{
+    auto& byCurve = m_Entries.get<ByCurve>();
+    const auto it = byCurve.find(const_cast<AcDbEntity*>(oldCurve));
+    if (it == byCurve.end() || newCurve == nullptr || newCurve->isDatabaseResident() ||
+        byCurve.count(newCurve.get()) != 0)
+        return false;
+    AcDbEntity* old = it->m_Curve;
+    AcDbEntity* replacement = newCurve.release();
+    // The source stays, so the entry keeps its place among its source's.
+    byCurve.modify(it, [replacement](SourceCurve& entry) { entry.m_Curve = replacement; });
+    delete old;
+    return true;
+}
+
 void CSourceCurveMap::Clear()
 {
     for (const SourceCurve& entry : m_Entries)

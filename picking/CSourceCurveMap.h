@@ -42,6 +42,13 @@ public:
     // A database-resident entity is refused and stays the drawing's, as is a
     // null one; a curve the map already holds stays in it once.
     bool Insert(const AcDbObjectId& sourceId, std::unique_ptr<AcDbEntity> curve);
+    // Deletes the curve and forgets its entry; false when the map does not
+    // hold it.
+    bool Erase(const AcDbEntity* curve);
+    // The replacement takes the old curve's place under the same source; the
+    // old curve is deleted.  False, with nothing changed, when the map does
+    // not hold the old curve or cannot take the new one.
+    bool Replace(const AcDbEntity* oldCurve, std::unique_ptr<AcDbEntity> newCurve);
     // Deletes every curve.
     void Clear();
 

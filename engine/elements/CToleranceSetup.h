@@ -9,6 +9,8 @@ class CSettingsData;
 
 class CToleranceSetup {
 public:
+    // Nothing computed yet: status 0.
+    CToleranceSetup() = default;
     // Sets g_exactTol and every value of g_fuzz, g_gridMargin and
     // g_engineTol.  The entities stay the caller's.
     CToleranceSetup(const std::vector<const AcDbEntity*>& curves, const CSettingsData& settings);

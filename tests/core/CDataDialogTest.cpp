@@ -10,7 +10,6 @@
 #include <thread>
 
 #include "core/CAppState.h"
-#include "core/CEmptyRunWorkers.h"
 #include "core/IProgressWorkers.h"
 #include "core/KrvException.h"
 #include "core/ModuleInstance.h"
@@ -75,6 +74,14 @@ private:
 
     int m_collectMs;
     int m_computeMs;
+};
+
+// A selection step that collects nothing: the run ends after it.
+class CEmptyRunWorkers : public IProgressWorkers {
+public:
+    int CollectSelectedEntities() override { return 0; }
+    void ComputeBoundaries() override { ADD_FAILURE() << "nothing was collected to compute"; }
+    void MergeSelectedAreas() override { ADD_FAILURE() << "a selection run merges nothing"; }
 };
 
 TEST_F(CDataDialogTest, AnEmptyRunEndsByItselfWithCancelAndNoAbort)

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/loops/LoopListPasses.h"
+#include "engine/loops/RegionTracing.h"
 #include "host/geometry/AcGeEllipArc2d.h"
 
 namespace {
@@ -32,44 +33,6 @@ void SplitCircles(ElementList& elements)
     }
 }
 
-void TraceOutlines(CBoundaryNodeGraph copy, LoopList& outlines)
-{
-    while (!copy.IsEmpty()) {
-        CTracePath path;
-        std::uint8_t closedLate = 0;
-        CKrvBoundaryNode closing;
-        copy.TracePath(path, TurnOutline, closedLate, closing);
-        if (path.Empty())
-            break;
-        copy.RemovePathEdges(path);
-        if (path.Size() > 1) {
-            outlines.emplace_back(path);
-            if (outlines.back().SignedArea() < 0.0)
-                outlines.pop_back();
-        }
-        DropEnclosedComponents(copy, outlines);
-    }
-}
-
-void TraceFaces(CBoundaryNodeGraph& graph, LoopList& regions)
-{
-    while (!graph.IsEmpty()) {
-        CTracePath path;
-        std::uint8_t closedLate = 0;
-        CKrvBoundaryNode closing;
-        graph.TracePath(path, TurnFace, closedLate, closing);
-        if (path.Size() < 2)
-            break;
-        if (closedLate == 0) {
-            closing = *path.At(1);
-            regions.emplace_back(path);
-            if (regions.back().SignedArea() < 0.0)
-                regions.pop_back();
-        }
-        graph.RemoveClosingEdge(closing);
-    }
-}
-
 }  // namespace
 
 void TraceRegions(ElementList& elements, ElementList& closed, CTracedRegions& traced, bool islandDetection)
@@ -81,17 +44,10 @@ void TraceRegions(ElementList& elements, ElementList& closed, CTracedRegions& tr
         traced.m_Regions.emplace_back(element.get());
     for (CKrvElement* element : graph.SelfClosedElements())
         traced.m_Regions.emplace_back(element);
-    TraceOutlines(graph, traced.m_Outlines);
-    TraceFaces(graph, traced.m_Regions);
-    RemoveSmallLoops(traced.m_Regions, 1e-5);
-    FindIslands(traced.m_Regions);
-    if (islandDetection) {
-        for (CKrvClosedLoop& region : traced.m_Regions)
-            region.BuildIslandBoundaries();
-    } else {
-        ResetIslands(traced.m_Regions);
-        RemoveIslandLoops(traced.m_Regions);
-    }
+    CBoundaryNodeGraph copy(graph);
+    TraceOutlinePass(copy, traced.m_Outlines);
+    TraceRegionPass(graph, traced.m_Regions);
+    FinishRegions(traced.m_Regions, islandDetection);
 }
 
 void TraceFaceLoops(ElementList& elements, LoopList& faces)
@@ -99,7 +55,7 @@ void TraceFaceLoops(ElementList& elements, LoopList& faces)
     SplitCircles(elements);
     CBoundaryNodeGraph graph;
     BuildNodeGraph(elements, graph);
-    TraceFaces(graph, faces);
+    TraceRegionPass(graph, faces);
 }
 
 std::unique_ptr<CKrvElement> MakeEllipse(double cx, double cy, double a, double b)

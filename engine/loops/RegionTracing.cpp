@@ -1,0 +1,114 @@
+#include "engine/loops/RegionTracing.h"
+
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "core/KrvException.h"
+#include "core/Warnings.h"
+#include "engine/elements/AbortPoll.h"
+#include "engine/loops/LoopListPasses.h"
+
+namespace {
+
+// A walk that gave no loop: the graph was left in a state the walk cannot
+// use.  Only a debugging user sees it; the walk goes on with the rest.
+void ReportShortPath(const char* code, std::size_t nodes)
+{
+    ShowDebugWarning(L"\nCritical error " + std::wstring(code, code + std::char_traits<char>::length(code)) +
+                     L". Bimap size: " + std::to_wstring(nodes));
+}
+
+// A closed walk becomes a loop of the list, unless it runs clockwise: then
+// it is the outside of what it walked around.
+void KeepCounterClockwise(CTracePath& path, LoopList& loops)
+{
+    loops.emplace_back(path);
+    if (loops.back().SignedArea() < 0.0)
+        loops.pop_back();
+}
+
+}
+
+int TraceOutlinePass(CBoundaryNodeGraph& graph, LoopList& outlines)
+{
+    while (!graph.IsEmpty()) {
+        CTracePath path;
+        std::uint8_t closedLate = 0;
+        CKrvBoundaryNode closing;
+        graph.TracePath(path, TurnOutline, closedLate, closing);
+        if (path.Empty()) {
+            // A walk that found no edge removes none, so another would fare
+            // no better.
+            ReportShortPath("555-1", graph.NodeCount());
+            break;
+        }
+        graph.RemovePathEdges(path);
+        if (path.Size() > 1)
+            KeepCounterClockwise(path, outlines);
+        else
+            ReportShortPath("555-1", graph.NodeCount());
+        DropEnclosedComponents(graph, outlines);
+        PollAbort();
+    }
+    return kKrvDone;
+}
+
+int SelectOuterOutlines(const LoopList& regions, LoopList& outlines)
+{
+    if (regions.empty())
+        return kKrvDone;
+    LoopList working(regions.begin(), regions.end());
+    working.splice(working.end(), outlines);
+    std::deque<LoopRef> outer;
+    SelectOuterLoops(working, outer);
+    for (const LoopRef& loop : outer)
+        outlines.splice(outlines.end(), working, loop);
+    return kKrvDone;
+}
+
+int TraceRegionPass(CBoundaryNodeGraph& graph, LoopList& regions)
+{
+    while (!graph.IsEmpty()) {
+        CTracePath path;
+        std::uint8_t closedLate = 0;
+        CKrvBoundaryNode closing;
+        graph.TracePath(path, TurnFace, closedLate, closing);
+        if (closedLate == 0) {
+            if (path.Size() > 1) {
+                closing = *path.At(1);
+                KeepCounterClockwise(path, regions);
+            } else {
+                ReportShortPath("555-1", graph.NodeCount());
+            }
+        } else if (path.Size() < 2) {
+            ReportShortPath("555-2", graph.NodeCount());
+        }
+        // The walk's closing edge goes whatever became of the walk.  Without
+        // one the graph cannot shrink, so the pass ends instead of walking
+        // the same way again.
+        if (closing.m_Element == nullptr)
+            break;
+        graph.RemoveClosingEdge(closing);
+        PollAbort();
+    }
+    return kKrvDone;
+}
+
+int FinishRegions(LoopList& regions, bool islandDetection)
+{
+    if (regions.empty())
+        return kKrvFailed;
+    RemoveSmallLoops(regions, 1e-5);
+    if (regions.empty())
+        return kKrvFailed;
+    FindIslands(regions);
+    if (islandDetection) {
+        for (CKrvClosedLoop& region : regions)
+            region.BuildIslandBoundaries();
+    } else {
+        ResetIslands(regions);
+        RemoveIslandLoops(regions);
+    }
+    return kKrvDone;
+}

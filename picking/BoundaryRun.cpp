@@ -1,0 +1,391 @@
+#include "picking/BoundaryRun.h"
+
+#include <chrono>
+#include <list>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "core/CSettingsData.h"
+#include "core/DebugOutput.h"
+#include "core/Globals.h"
+#include "core/KrvException.h"
+#include "core/Warnings.h"
+#include "engine/elements/CToleranceSetup.h"
+#include "engine/elements/CurveConversion.h"
+#include "engine/elements/ElementCleanup.h"
+#include "engine/elements/ElementDiscretisation.h"
+#include "engine/elements/EngineRunGuard.h"
+#include "engine/elements/FuzzValues.h"
+#include "engine/loops/CBoundaryNodeGraph.h"
+#include "engine/loops/HullStage.h"
+#include "engine/loops/RegionTracing.h"
+#include "host/app/AcDbHostApplicationServices.h"
+#include "host/database/AcDbArc.h"
+#include "host/database/AcDbCircle.h"
+#include "host/database/AcDbCurve.h"
+#include "host/database/AcDbDatabase.h"
+#include "host/database/AcDbSpline.h"
+#include "host/geometry/AcGeCircArc2d.h"
+#include "picking/CDivData.h"
+#include "picking/ElementConversion.h"
+#include "picking/EntityCollection.h"
+#include "picking/Layers.h"
+
+namespace {
+
+constexpr double kShortestCurve = 1e-5;
+
+// The record the command installed; its defaults when there is none.
+const CSettingsData& CurrentSettings()
+{
+    static const CSettingsData defaults;
+    return g_settings != nullptr ? *g_settings : defaults;
+}
+
+void DebugTrace(const std::string& text)
+{
+    if (g_debugTrace)
+        WriteDebugText(text);
+}
+
+// Self-intersecting splines are replaced by their pieces, each under the
+// source of the spline it came from.
+void SplitSelfIntersectingSplines(CSourceCurveMap& mainMap)
+{
+    std::vector<std::pair<AcDbObjectId, std::unique_ptr<AcDbCurve>>> inserts;
+    std::vector<AcDbEntity*> removals;
+    for (AcDbEntity* curve : mainMap.Curves()) {
+        if (AcDbSpline::cast(curve) == nullptr)
+            continue;
+        std::list<std::unique_ptr<AcDbCurve>> pieces;
+        SplitSelfIntersectingSpline(curve, pieces);
+        if (pieces.empty())
+            continue;
+        removals.push_back(curve);
+        const AcDbObjectId source = mainMap.SourceOf(curve);
+        for (auto& piece : pieces)
+            inserts.emplace_back(source, std::move(piece));
+    }
+    for (AcDbEntity* curve : removals)
+        mainMap.Erase(curve);
+    for (auto& insert : inserts)
+        mainMap.Insert(insert.first, std::move(insert.second));
+}
+
+void DropUnusableCurves(CSourceCurveMap& mainMap)
+{
+    for (AcDbEntity* curve : mainMap.Curves()) {
+        if (!HasFiniteGeometry(curve) || !IsPlanarCurve(curve))
+            mainMap.Erase(curve);
+    }
+    for (AcDbEntity* curve : mainMap.Curves()) {
+        if (GetCurveLength(curve) < kShortestCurve)
+            mainMap.Erase(curve);
+    }
+}
+
+void ResolveTargetLayer(CDivData& context)
+{
+    context.m_TargetLayerId.setNull();
+    const CSettingsData& settings = CurrentSettings();
+    if (settings.m_LayerMode == 0) {
+        AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+        if (database != nullptr) {
+            context.m_TargetLayerId = database->clayer();
+            MakeLayerUsable(context.m_TargetLayerId);
+        }
+    } else if (settings.m_LayerMode == 1) {
+        FindOrCreateLayer(settings.m_LayerName, context.m_TargetLayerId);
+    }
+    if (context.m_TargetLayerId.isNull())
+        FindOrCreateLayer(L"Zonimax", context.m_TargetLayerId);
+}
+
+// Circles and arcs first, in reverse order, so that a plane is taken from a
+// curve that spans one whenever there is such a curve; the rest after them.
+CurveList OrderedCurveList(const CSourceCurveMap& mainMap)
+{
+    CurveList curves;
+    for (AcDbEntity* curve : mainMap.Curves()) {
+        if (curve->isA() == AcDbCircle::desc() || curve->isA() == AcDbArc::desc())
+            curves.push_front(curve);
+        else
+            curves.push_back(curve);
+    }
+    return curves;
+}
+
+// The planes of the curves, each with the number of curves on it; equal
+// counts keep the order they were found in.
+using PlaneGroups = std::multimap<int, AcGePlane>;
+
+void CollectPlaneGroups(const CurveList& curves, PlaneGroups& groups)
+{
+    CurveList copy(curves);
+    try {
+        while (!copy.empty()) {
+            AcGePlane plane;
+            if (GetListPlane(copy, plane, g_inputTol) == kKrvDone) {
+                int count = 1;
+                for (auto it = std::next(copy.begin()); it != copy.end();) {
+                    if (IsCurveOnPlane(*it, plane, g_inputTol)) {
+                        it = copy.erase(it);
+                        ++count;
+                    } else {
+                        ++it;
+                    }
+                }
+                groups.emplace(count, plane);
+            }
+            copy.pop_front();
+            CheckAbort();
+        }
+    } catch (const krv_exception&) {
+        copy.clear();
+        groups.clear();
+        throw;
+    }
+}
+
+AcGePlane UpwardPlane(const AcGePlane& plane)
+{
+    if (plane.normal().z < 0.0)
+        return AcGePlane(plane.pointOnPlane(), -plane.normal());
+    return plane;
+}
+
+void AlignCurves(const CurveList& curves, const AcGeVector3d& normal)
+{
+    for (AcDbEntity* curve : curves)
+        AlignCurveNormal(curve, normal);
+}
+
+// Every curve off the work plane is projected onto it, group by group of
+// curves that share a plane.  A projection that fails leaves the curve as
+// it is.
+void ProjectOtherGroups(CSourceCurveMap& mainMap, CurveList& curves, const AcGePlane& workPlane,
+                        CurveList& onPlane)
+{
+    while (!curves.empty()) {
+        CurveList group;
+        AcGePlane groupPlane;
+        if (TakeNextPlaneGroup(curves, group, groupPlane, g_inputTol) != kKrvDone)
+            break;
+        groupPlane = UpwardPlane(groupPlane);
+        AlignCurves(group, groupPlane.normal());
+        for (AcDbEntity*& entity : group) {
+            const AcDbCurve* curve = AcDbCurve::cast(entity);
+            if (curve == nullptr)
+                continue;
+            AcDbCurve* projected = nullptr;
+            const Acad::ErrorStatus status = curve->getOrthoProjectedCurve(workPlane, projected);
+            if (status == Acad::eOk && projected != nullptr) {
+                std::unique_ptr<AcDbEntity> owned(projected);
+                if (mainMap.Replace(entity, std::move(owned)))
+                    entity = projected;
+            } else {
+                delete projected;
+                WriteDebugText("\ngetOrthoProjectedCurve Error: (" + std::to_string(static_cast<int>(status)) + ")");
+            }
+        }
+        onPlane.splice(onPlane.end(), group);
+        CheckAbort();
+    }
+}
+
+void ReleaseSources(ElementList& elements)
+{
+    for (auto& element : elements)
+        element->ClearSource();
+}
+
+void DestroyElements(CDivData& context)
+{
+    context.m_Regions.clear();
+    context.m_Outlines.clear();
+    context.m_ElementSets.clear();
+    DestroyElementList(context.MainElementList);
+    DestroyElementList(context.m_ClosedElements);
+}
+
+// Each proximity group on its own: the clean-up steps, the closed elements
+// set apart, the hull stage; then all groups back into the element list.
+void PrepareElementSets(CDivData& context)
+{
+    try {
+        GroupBoxList boxes;
+        ProcessEndPointTree(context.MainElementList, context.m_ElementSets, boxes);
+        DebugTrace("\n--- MainElementList Len: " + std::to_string(context.MainElementList.size()) + " ");
+        for (const ElementGroup& set : context.m_ElementSets)
+            DebugTrace("\n--- ElementSet Len: " + std::to_string(set.size()) + " ");
+        ElementList collected;
+        for (ElementGroup& set : context.m_ElementSets) {
+            ElementList working;
+            for (ElementPos position : set)
+                working.splice(working.end(), context.MainElementList, position);
+            set.clear();
+            DebugTrace("\nSize O-1: " + std::to_string(working.size()) + " ");
+            SimplifyElementList(working);
+            ElementList closed;
+            SeparateClosedElements(working, closed);
+            RemoveDuplicateClosedElements(closed);
+            RunHullStage(working);
+            context.m_ClosedElements.splice(context.m_ClosedElements.end(), closed);
+            collected.splice(collected.end(), working);
+        }
+        context.m_ElementSets.clear();
+        context.MainElementList.splice(context.MainElementList.end(), collected);
+    } catch (const krv_exception&) {
+        DestroyElements(context);
+        throw;
+    }
+}
+
+// Closed arcs become circles, circles enter the graph as two half arcs, and
+// every other closed element is a region by itself.
+void SettleClosedElements(CDivData& context)
+{
+    ElementList& elements = context.MainElementList;
+    for (auto it = elements.begin(); it != elements.end();) {
+        CKrvElement& element = **it;
+        if (element.m_Kind == kKindArc && element.IsClosed()) {
+            PromoteClosedArc(element);
+            auto next = std::next(it);
+            context.m_ClosedElements.splice(context.m_ClosedElements.end(), elements, it);
+            it = next;
+        } else {
+            ++it;
+        }
+    }
+    for (auto& element : context.m_ClosedElements) {
+        if (element->m_Kind == kKindArc && element->IsClosed())
+            PromoteClosedArc(*element);
+    }
+    ElementList circles;
+    MoveElementsOfKind(context.m_ClosedElements, kKindCircle, circles);
+    for (const auto& circle : circles)
+        SplitFullCircle(*circle, elements);
+    DestroyElementList(circles);
+    context.m_Regions.clear();
+    for (auto& element : context.m_ClosedElements)
+        context.m_Regions.emplace_back(element.get());
+    ReleaseSources(elements);
+    ReleaseSources(context.m_ClosedElements);
+}
+
+void TraceGraph(CDivData& context)
+{
+    try {
+        CBoundaryNodeGraph graph;
+        BuildNodeGraph(context.MainElementList, graph);
+        // An open element whose two ends met within the tolerance is no edge
+        // of the graph but a region of its own, like a closed one.
+        for (CKrvElement* element : graph.SelfClosedElements())
+            context.m_Regions.emplace_back(element);
+        CBoundaryNodeGraph copy(graph);
+        context.m_Outlines.clear();
+        TraceOutlinePass(copy, context.m_Outlines);
+        SelectOuterOutlines(context.m_Regions, context.m_Outlines);
+        TraceRegionPass(graph, context.m_Regions);
+    } catch (const krv_exception&) {
+        context.m_Regions.clear();
+        throw;
+    }
+}
+
+}
+
+void PromoteClosedArc(CKrvElement& element)
+{
+    if (element.m_Kind != kKindArc)
+        return;
+    const auto* arc = dynamic_cast<const AcGeCircArc2d*>(element.m_Curve.get());
+    if (arc == nullptr)
+        return;
+    element.m_Curve = std::make_unique<AcGeCircArc2d>(arc->center(), arc->radius());
+    element.m_Kind = kKindCircle;
+    element.m_SampleTree.clear();
+    element.m_SampleEntries.clear();
+    element.m_Samples.clear();
+}
+
+int RunEngineOnXY(CDivData& context, const CurveList& curves)
+{
+    const std::vector<const AcDbEntity*> entities(curves.begin(), curves.end());
+    context.m_Tolerance = CToleranceSetup(entities, CurrentSettings());
+    if (context.m_Tolerance.Status() == kKrvFailed)
+        ShowWarning(L"Critical FUZZ error.");
+    ConvertCurvesToElements(curves, context.MainElementList);
+    PrepareElementSets(context);
+    SettleClosedElements(context);
+    TraceGraph(context);
+    if (context.m_Regions.empty()) {
+        ShowNoClosedAreaWarning();
+    } else {
+        try {
+            FinishRegions(context.m_Regions, CSettingsData::IsIslandDetectionOn());
+        } catch (const krv_exception&) {
+            // Regions whose islands were only partly found measure wrong.
+            context.m_Regions.clear();
+            throw;
+        }
+    }
+    if (!context.m_Regions.empty())
+        g_runStatus = 2;
+    return kKrvDone;
+}
+
+int RunBoundaryPass(CDivData& context)
+{
+    CurveList curves;
+    CurveList onPlane;
+    CurveList source;
+    try {
+        SplitSelfIntersectingSplines(context.MainMap);
+        DebugTrace("\nMainMap size: " + std::to_string(context.MainMap.Size()));
+        DropUnusableCurves(context.MainMap);
+        ResolveTargetLayer(context);
+        curves = OrderedCurveList(context.MainMap);
+
+        PlaneGroups groups;
+        CollectPlaneGroups(curves, groups);
+        if (groups.empty()) {
+            context.ClearMainMap();
+            ShowNoClosedAreaWarning();
+            return kKrvFailed;
+        }
+        const AcGePlane found = std::prev(groups.end())->second;
+        MoveCurvesOnPlane(curves, onPlane, found, g_inputTol);
+        const AcGePlane workPlane = UpwardPlane(found);
+        AlignCurves(onPlane, workPlane.normal());
+        ProjectOtherGroups(context.MainMap, curves, workPlane, onPlane);
+
+        g_workPlane = workPlane;
+        context.m_WorkPlane = workPlane;
+        TransformCurvesToXY(onPlane, workPlane);
+        source.splice(source.end(), onPlane);
+
+        RunEngineOnXY(context, source);
+        source.clear();
+    } catch (const krv_exception&) {
+        curves.clear();
+        source.clear();
+        onPlane.clear();
+        context.ClearMainMap();
+        WriteDebugText("\nTHROW 2\n");
+    }
+    context.ClearMainMap();
+    return kKrvDone;
+}
+
+void RunBoundaryStep(CDivData& context)
+{
+    // The engine's own guard turns a cancel into a quiet end and any other
+    // failure into one warning, so nothing leaves the worker thread.
+    RunEngineStep([&context] { return RunBoundaryPass(context); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The computation step of a run: the curves the selection step left in the
+// run context become its regions and outlines.  Runs on the computation
+// worker while the user-interface thread waits in the progress dialog.
+#include "picking/CurvePlane.h"
+
+class CDivData;
+class CKrvElement;
+
+// 100 when the run went through (regions found or not, or cancelled), 700
+// when no curve spans a plane.  Leaves MainMap empty.
+int RunBoundaryPass(CDivData& context);
+// The worker's entry: the pass, then a short pause for the dialog's last
+// frame.  Never throws.
+void RunBoundaryStep(CDivData& context);
+
+// The second half of the pass, once every curve lies on the XY plane: the
+// tolerances, the elements, the clean-up per element group, the tracing
+// passes and the islands, into the context's regions and outlines.  The
+// curves stay the caller's.  Sets g_runStatus to 2 when regions were found;
+// a cancel ends it by krv_exception 755 with the context's lists emptied.
+int RunEngineOnXY(CDivData& context, const CurveList& curves);
+
+// A closed circular arc becomes the full circle it draws.
+void PromoteClosedArc(CKrvElement& element);

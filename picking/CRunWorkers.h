@@ -1,0 +1,22 @@
+#pragma once
+// The workers of a ZONIMAX run: the selection step collects the selected
+// entities into the run context, the computation runs the boundary run over
+// them.  Each runs on a thread of the progress dialog's controller, which
+// joins it before the next begins.
+#include "core/IProgressWorkers.h"
+
+class CDivData;
+
+class CRunWorkers : public IProgressWorkers {
+public:
+    explicit CRunWorkers(CDivData& context) : m_Context(context) {}
+
+    int CollectSelectedEntities() override;
+    void ComputeBoundaries() override;
+    // The merge is a command of the result window, which this plug-in does
+    // not have yet; nothing starts a merge run until it does.
+    void MergeSelectedAreas() override;
+
+private:
+    CDivData& m_Context;
+};
