@@ -15,6 +15,7 @@
 #include "picking/CDivData.h"
 #include "picking/CRunWorkers.h"
 #include "picking/EntityCollection.h"
+#include "picking/SelectObjects.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ bool HasPickFirstObjects(const CDivData& context)
 // The selection, the computation, and what the user does with the regions.
 void RunCommand(CDivData& context, const CAppState& app)
 {
-    if (!HasPickFirstObjects(context))
+    if (!HasPickFirstObjects(context) && SelectObjects(context) != kKrvDone)
         return;
     const INT_PTR result = RunProgressDialog(context);
     if (result == kKrvCancelled)

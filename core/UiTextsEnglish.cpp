@@ -17,6 +17,7 @@ std::vector<UiText> EnglishUiTexts()
         {150, L"Elapsed time:", {}},
         {200, L"SEttings", {}},
         {205, L"ABout", {}},
+        {210, L"The program settings are not available yet.", {}},
         {250, L"$d1 $d2 _ $d3 $d4", {{1, 200}, {2, 205}, {3, g_keywordSettings}, {4, g_keywordAbout}}},
         {300, L"\nSpecify insertion point of the table:", {}},
         {500, L"$d1-EN.chm", {{1, g_productName}}},
