@@ -76,6 +76,24 @@ bool CircleOf(const CKrvElement& element, AcGePoint2d& centre, double& radius)
 
 // The points of an element from its start to its end: samples where it has
 // them, else the division at the polygon step.
+// The step at which a curve is divided for the ring.  An arc gets at least
+// the share of a circle's points its sweep covers: divided by length alone,
+// an arc small against the drawing would become a few chords, and the ring
+// of a small round column would lose a tenth of its area and shape.
+double RingStep(const CKrvElement& element)
+{
+    const double step = g_fuzz.m_DivPolygonLength;
+    const auto* arc = dynamic_cast<const AcGeCircArc2d*>(element.m_Curve.get());
+    if (element.m_Kind != kKindArc || arc == nullptr)
+        return step;
+    const double sweep = arc->endAng() - arc->startAng();
+    const double pieces = std::ceil(kMinCirclePoints * sweep / (2.0 * kPi));
+    if (!(pieces >= 1.0) || !(arc->radius() > 0.0))
+        return step;
+    const double byAngle = arc->radius() * sweep / pieces;
+    return step > 0.0 && step < byAngle ? step : byAngle;
+}
+
 void ElementPoints(const CKrvElement& element, std::deque<AcGePoint2d>& points)
 {
     points.clear();
@@ -84,7 +102,7 @@ void ElementPoints(const CKrvElement& element, std::deque<AcGePoint2d>& points)
     if (points.size() >= 2)
         return;
     std::deque<AcGePoint3d> divided;
-    element.DividePoints3d(g_fuzz.m_DivPolygonLength, divided);
+    element.DividePoints3d(RingStep(element), divided);
     points.clear();
     for (const AcGePoint3d& p : divided)
         points.push_back(Flat(p));

@@ -188,3 +188,18 @@ TEST_F(BoundaryRunTest, CancelAtTheLastPollLeavesNoRegionAndNoWarning)
     EXPECT_TRUE(result.areas.empty());
     EXPECT_TRUE(m_Warnings.empty());
 }
+
+TEST_F(BoundaryRunTest, ASmallRoundColumnInALargeRoomMeasuresTrue)
+{
+    // The column's arcs are short against the room's walls: the ring of
+    // its face must still follow the circle, or the face measures a tenth
+    // too small while the room subtracts the true disc.
+    std::vector<AcDbObjectId> ids;
+    Square(ids, 0, 0, 16);
+    ids.push_back(AddEntity(new AcDbCircle(AcGePoint3d(5, 5, 0), AcGeVector3d::kZAxis, 0.1)));
+    const Result result = Run(ids);
+    const double disc = kPi * 0.01;
+    ASSERT_EQ(result.areas.size(), 2u);
+    EXPECT_NEAR(result.areas[0], disc, disc * 1e-3);
+    EXPECT_NEAR(result.areas[1], 256.0 - disc, 1e-3);
+}

@@ -1,0 +1,83 @@
+#!/usr/bin/python3
+"""The command in the host program against the regions program.
+
+A generated drawing is opened in the host program by a script, all its
+objects are selected first and ZONIMAX runs on them; the number of regions
+in the command's "Closed areas found: N" line must be the number of lines
+the regions program prints for the same drawing.  Both run under Wine
+here, from the same build.  The plug-in reads the settings file of the
+Wine prefix, so this check assumes the default settings (island detection
+on).
+
+    host_check.py --regions PROGRAM --runner WINE-RUN --host PROGRAM
+                  --plugin FILE --work DIR DRAWING-NAME...
+
+A drawing name is a family and a seed, e.g. plan-3 or grid-7.
+"""
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+# The modules beside this script; no compiled copies in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from drawings import FAMILIES  # noqa: E402
+
+FOUND = re.compile(r"Closed areas found: (\d+)")
+
+
+def regions_program_count(runner, program, path):
+    done = subprocess.run([runner, program, path], capture_output=True, text=True, timeout=300)
+    if done.returncode != 0:
+        raise RuntimeError("the regions program exited with %d:\n%s" % (done.returncode, done.stderr))
+    return sum(1 for line in done.stdout.splitlines() if line and not line.startswith("warning: "))
+
+
+def host_program_log(runner, host, plugin, script):
+    # The host finds its plug-ins beside itself.
+    done = subprocess.run([runner, os.path.basename(host), "--load", plugin, "--script", script],
+                          cwd=os.path.dirname(host), capture_output=True, text=True, timeout=300)
+    return done.returncode, done.stdout + done.stderr
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--regions", required=True)
+    parser.add_argument("--runner", required=True)
+    parser.add_argument("--host", required=True)
+    parser.add_argument("--plugin", required=True)
+    parser.add_argument("--work", required=True)
+    parser.add_argument("drawings", nargs="+")
+    args = parser.parse_args()
+    os.makedirs(args.work, exist_ok=True)
+
+    failed = 0
+    for name in args.drawings:
+        family, _, seed = name.rpartition("-")
+        drawing = FAMILIES[family](int(seed))
+        path = os.path.join(args.work, drawing.name + ".dxf")
+        drawing.write_dxf(path)
+        expected = regions_program_count(args.runner, args.regions, path)
+
+        # SELECT makes its set the pick-first selection, which the command
+        # takes without a prompt.
+        script = os.path.join(args.work, drawing.name + ".script")
+        with open(script, "w", encoding="utf-8") as out:
+            out.write('.open "%s"\nSELECT\nALL\n\nZONIMAX\n' % path)
+        status, log = host_program_log(args.runner, args.host, args.plugin, script)
+        found = FOUND.findall(log)
+        if status != 0 or len(found) != 1 or int(found[0]) != expected:
+            failed += 1
+            print("FAIL %s: the regions program finds %d, the host program's run (exit %d) says %s" % (
+                drawing.name, expected, status, ", ".join(found) or "nothing"))
+            print("  " + log.strip().replace("\n", "\n  "))
+        else:
+            print("ok   %s: %d regions in both" % (drawing.name, expected))
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
