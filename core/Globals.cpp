@@ -33,5 +33,4 @@ AcGeTol g_inputTol;
 AcGeTol g_engineTol = AcGeContext::gTol;
 AcGeTol g_exactTol = AcGeContext::gTol;
 
-boost::any g_pickValue = 0.0;
 boost::any g_cursorValues = std::pair<double, double>(0.0, 0.0);

@@ -27,8 +27,8 @@ extern AcGeTol g_inputTol;
 extern AcGeTol g_engineTol;
 extern AcGeTol g_exactTol;
 
-// Values travelling with posted window messages: the picked region (or its
-// serial number) for the result window, area and perimeter for the info
-// window.  The sender replaces the value before it posts.
-extern boost::any g_pickValue;
+// Area and perimeter for the info window, travelling with its posted
+// message: the sender replaces the value before it posts.  The pick mode's
+// value for the result window is typed and lives with the pick mode
+// (picking/PickValue.h).
 extern boost::any g_cursorValues;

@@ -15,6 +15,7 @@
 #include "picking/CDivData.h"
 #include "picking/CRunWorkers.h"
 #include "picking/EntityCollection.h"
+#include "picking/PickInternalPoints.h"
 #include "picking/SelectObjects.h"
 
 namespace {
@@ -67,8 +68,10 @@ void RunCommand(CDivData& context, const CAppState& app)
     // The host redraws where the dialog was before the regions take the
     // screen.
     Sleep(150);
-    if (g_runStatus == 2)
-        acutPrintf((L"\n" + app.GetText(1502)).c_str(), static_cast<int>(context.m_Regions.size()));
+    if (g_runStatus != 2)
+        return;
+    acutPrintf((L"\n" + app.GetText(1502)).c_str(), static_cast<int>(context.m_Regions.size()));
+    PickInternalPoints(context);
 }
 
 }
@@ -82,7 +85,12 @@ void OnAreaCommand()
         PrintBanner(*app);
         {
             std::unique_ptr<CDivData> context(new CDivData());
-            RunCommand(*context, *app);
+            try {
+                RunCommand(*context, *app);
+            } catch (...) {
+                // The end steps follow whatever went wrong in the run.
+                WriteDebugText("\nOnAreaCommand: the run failed.");
+            }
             acedSSSetFirst(nullptr, nullptr);
             // Every run saves, also one that selected nothing or was
             // cancelled.

@@ -88,23 +88,6 @@ void DropUnusableCurves(CSourceCurveMap& mainMap)
     }
 }
 
-void ResolveTargetLayer(CDivData& context)
-{
-    context.m_TargetLayerId.setNull();
-    const CSettingsData& settings = CurrentSettings();
-    if (settings.m_LayerMode == 0) {
-        AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
-        if (database != nullptr) {
-            context.m_TargetLayerId = database->clayer();
-            MakeLayerUsable(context.m_TargetLayerId);
-        }
-    } else if (settings.m_LayerMode == 1) {
-        FindOrCreateLayer(settings.m_LayerName, context.m_TargetLayerId);
-    }
-    if (context.m_TargetLayerId.isNull())
-        FindOrCreateLayer(L"Zonimax", context.m_TargetLayerId);
-}
-
 // Circles and arcs first, in reverse order, so that a plane is taken from a
 // curve that spans one whenever there is such a curve; the rest after them.
 CurveList OrderedCurveList(const CSourceCurveMap& mainMap)
@@ -297,6 +280,23 @@ void TraceGraph(CDivData& context)
     }
 }
 
+}
+
+void ResolveTargetLayer(CDivData& context)
+{
+    context.m_TargetLayerId.setNull();
+    const CSettingsData& settings = CurrentSettings();
+    if (settings.m_LayerMode == 0) {
+        AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
+        if (database != nullptr) {
+            context.m_TargetLayerId = database->clayer();
+            MakeLayerUsable(context.m_TargetLayerId);
+        }
+    } else if (settings.m_LayerMode == 1) {
+        FindOrCreateLayer(settings.m_LayerName, context.m_TargetLayerId);
+    }
+    if (context.m_TargetLayerId.isNull())
+        FindOrCreateLayer(L"Zonimax", context.m_TargetLayerId);
 }
 
 void PromoteClosedArc(CKrvElement& element)

@@ -21,5 +21,10 @@ void RunBoundaryStep(CDivData& context);
 // a cancel ends it by krv_exception 755 with the context's lists emptied.
 int RunEngineOnXY(CDivData& context, const CurveList& curves);
 
+// The layer that inserted objects go to, by the layer mode of the settings:
+// the current layer made usable, or the layer the settings name; the
+// product's own layer when neither can be had.  Into m_TargetLayerId.
+void ResolveTargetLayer(CDivData& context);
+
 // A closed circular arc becomes the full circle it draws.
 void PromoteClosedArc(CKrvElement& element);

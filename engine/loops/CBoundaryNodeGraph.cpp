@@ -120,13 +120,52 @@ int BuildNodeGraph(const std::vector<CKrvElement*>& elements, CBoundaryNodeGraph
     return kKrvDone;
 }
 
+CBoundaryNodeGraph::CBoundaryNodeGraph(const CBoundaryNodeGraph& other)
+    : m_Nodes(other.m_Nodes), m_SelfClosed(other.m_SelfClosed)
+{
+}
+
+CBoundaryNodeGraph& CBoundaryNodeGraph::operator=(const CBoundaryNodeGraph& other)
+{
+    if (this != &other) {
+        for (const auto& node : m_Nodes)
+            NoteChanged(node.first);
+        m_Nodes = other.m_Nodes;
+        m_SelfClosed = other.m_SelfClosed;
+        for (const auto& node : m_Nodes)
+            NoteChanged(node.first);
+    }
+    return *this;
+}
+
 void CBoundaryNodeGraph::AddEntry(const CKrvBoundaryNode& entry)
 {
     m_Nodes[entry.m_HomeNode].insert(entry);
+    NoteChanged(entry.m_HomeNode);
+}
+
+void CBoundaryNodeGraph::NoteChanged(int node)
+{
+    if (m_LogChanges)
+        m_Changed.push_back(node);
+}
+
+void CBoundaryNodeGraph::LogChanges(bool on)
+{
+    m_LogChanges = on;
+    m_Changed.clear();
+}
+
+void CBoundaryNodeGraph::TakeChangedNodes(std::vector<int>& nodes)
+{
+    nodes.clear();
+    nodes.swap(m_Changed);
 }
 
 int CBoundaryNodeGraph::Clear()
 {
+    for (const auto& node : m_Nodes)
+        NoteChanged(node.first);
     m_Nodes.clear();
     m_SelfClosed.clear();
     return kKrvDone;
@@ -136,8 +175,14 @@ int CBoundaryNodeGraph::RemoveSelfLoops()
 {
     try {
         for (auto& node : m_Nodes) {
-            for (auto it = node.second.begin(); it != node.second.end();)
-                it = it->m_FarNode == node.first ? node.second.erase(it) : std::next(it);
+            for (auto it = node.second.begin(); it != node.second.end();) {
+                if (it->m_FarNode != node.first) {
+                    ++it;
+                    continue;
+                }
+                it = node.second.erase(it);
+                NoteChanged(node.first);
+            }
             PollAbort();
         }
     } catch (const krv_exception&) {
@@ -161,6 +206,7 @@ int CBoundaryNodeGraph::RemoveDeadEnd(int node, std::set<int>& eraseSet)
             return kKrvDone;
         const CKrvBoundaryNode entry = *home->second.begin();
         home->second.clear();
+        NoteChanged(node);
         eraseSet.insert(node);
         if (entry.m_FarNode == node)
             return kKrvDone;
@@ -176,6 +222,7 @@ int CBoundaryNodeGraph::RemoveDeadEnd(int node, std::set<int>& eraseSet)
             return kKrvDone;
         }
         far->second.erase(twin);
+        NoteChanged(entry.m_FarNode);
         node = entry.m_FarNode;
     }
 }
@@ -206,8 +253,10 @@ void CBoundaryNodeGraph::PruneAt(const std::set<int>& nodes)
 
 void CBoundaryNodeGraph::EraseNodes(const std::set<int>& eraseSet)
 {
-    for (int node : eraseSet)
+    for (int node : eraseSet) {
         m_Nodes.erase(node);
+        NoteChanged(node);
+    }
 }
 
 bool CBoundaryNodeGraph::RemoveFirstComponent()
@@ -227,6 +276,7 @@ bool CBoundaryNodeGraph::RemoveFirstComponent()
             if (visited.insert(entry.m_FarNode).second)
                 queue.push_back(entry.m_FarNode);
         m_Nodes.erase(node);
+        NoteChanged(number);
     }
     return m_Nodes.size() != before;
 }
@@ -238,7 +288,10 @@ bool CBoundaryNodeGraph::EraseEntry(int node, const CKrvElement* element)
         return false;
     CKrvBoundaryNode probe;
     probe.m_Element = const_cast<CKrvElement*>(element);
-    return home->second.erase(probe) != 0;
+    if (home->second.erase(probe) == 0)
+        return false;
+    NoteChanged(node);
+    return true;
 }
 
 int CBoundaryNodeGraph::RemoveClosingEdge(const CKrvBoundaryNode& closing)
@@ -276,6 +329,7 @@ int CBoundaryNodeGraph::RemovePathEdges(const CTracePath& path)
                     touched.insert(entry.m_FarNode);
                 }
                 node->second.clear();
+                NoteChanged(number);
             }
             PollAbort();
         }

@@ -31,9 +31,10 @@ enum TurnMode : int {
 class CBoundaryNodeGraph {
 public:
     CBoundaryNodeGraph() = default;
-    // Copies are independent: entries name nodes by number.
-    CBoundaryNodeGraph(const CBoundaryNodeGraph&) = default;
-    CBoundaryNodeGraph& operator=(const CBoundaryNodeGraph&) = default;
+    // Copies are independent: entries name nodes by number.  A copy keeps
+    // no change log: the walker that reads the log walks the original.
+    CBoundaryNodeGraph(const CBoundaryNodeGraph& other);
+    CBoundaryNodeGraph& operator=(const CBoundaryNodeGraph& other);
 
     bool IsEmpty() const { return m_Nodes.empty(); }
     std::size_t NodeCount() const { return m_Nodes.size(); }
@@ -58,6 +59,14 @@ public:
     // origin for an empty graph.
     AcGePoint2d FirstHomePoint() const;
 
+    // While the log is on, every node that gains or loses an entry, or goes,
+    // is recorded: a walker that keeps its earlier walk learns from it which
+    // of its steps would still be taken the same way.
+    void LogChanges(bool on);
+    // The nodes recorded since the last call, possibly repeated; the log
+    // starts afresh.
+    void TakeChangedNodes(std::vector<int>& nodes);
+
     // One walk by the turn rule; closedLate comes back 1 when the walk ran
     // into a cycle away from its start, closing is then that cycle's entry.
     int TracePath(CTracePath& path, int mode, std::uint8_t& closedLate, CKrvBoundaryNode& closing) const;
@@ -70,9 +79,12 @@ private:
     bool EraseEntry(int node, const CKrvElement* element);
     void PruneAt(const std::set<int>& nodes);
     void EraseNodes(const std::set<int>& eraseSet);
+    void NoteChanged(int node);
 
     NodeMap m_Nodes;
     std::vector<CKrvElement*> m_SelfClosed;
+    bool m_LogChanges = false;
+    std::vector<int> m_Changed;
 };
 
 int BuildNodeGraph(const ElementList& elements, CBoundaryNodeGraph& graph);

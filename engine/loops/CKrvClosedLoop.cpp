@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include <boost/format.hpp>
@@ -14,6 +15,7 @@
 #include "engine/elements/FuzzValues.h"
 #include "engine/elements/PlaneGeometry.h"
 #include "engine/loops/CBoundaryNodeGraph.h"
+#include "engine/loops/CResumableWalk.h"
 #include "engine/loops/LoopListPasses.h"
 #include "host/database/AcDbHatch.h"
 #include "host/database/AcDbPolyline.h"
@@ -626,6 +628,7 @@ int CKrvClosedLoop::BuildIslandBoundaries()
     std::vector<CKrvElement*> singles;
     std::vector<CKrvElement*> pool;
     std::vector<PointMap> contours;
+    ContourEnclosures enclosures;
     CBoundaryNodeGraph graph;
     // Only the outermost islands are holes: a closed curve or a region
     // inside an island lies in a hole already cut, and a hole list of its
@@ -649,21 +652,23 @@ int CKrvClosedLoop::BuildIslandBoundaries()
     std::sort(pool.begin(), pool.end(), ElementNumberLess());
     pool.erase(std::unique(pool.begin(), pool.end()), pool.end());
     BuildNodeGraph(pool, graph);
+    CResumableWalk walk(graph, TurnOutline);
     while (!graph.IsEmpty()) {
         CTracePath path;
         std::uint8_t closedLate = 0;
         CKrvBoundaryNode closing;
-        graph.TracePath(path, TurnOutline, closedLate, closing);
+        walk.Trace(path, closedLate, closing);
         if (path.Empty())
             break;
         graph.RemovePathEdges(path);
         if (path.Size() > 1) {
-            contours.emplace_back();
-            BuildPointDeque(path, contours.back());
+            PointMap contour;
+            BuildPointDeque(path, contour);
+            AddContour(std::move(contour), contours, enclosures);
             m_HoleLists.emplace_back();
             PathToVertexList(path, m_HoleLists.back());
         }
-        DropComponentsInside(graph, contours);
+        DropComponentsInside(graph, contours, enclosures);
         PollAbort();
     }
     return kKrvDone;

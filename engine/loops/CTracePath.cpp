@@ -30,6 +30,14 @@ void CTracePath::EraseBefore(Position position)
     }
 }
 
+void CTracePath::EraseFrom(Position position)
+{
+    for (auto it = m_ByPosition.lower_bound(position); it != m_ByPosition.end();) {
+        m_ByTraversal.erase(it->second);
+        it = m_ByPosition.erase(it);
+    }
+}
+
 void CTracePath::Swap(CTracePath& other)
 {
     m_ByPosition.swap(other.m_ByPosition);

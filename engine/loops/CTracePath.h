@@ -25,6 +25,8 @@ public:
     // Drops every entry before position (the lead-in of a walk that ran
     // into a cycle away from its start).
     void EraseBefore(Position position);
+    // Drops every entry at position or after it.
+    void EraseFrom(Position position);
     void Swap(CTracePath& other);
 
     bool Empty() const { return m_ByPosition.empty(); }

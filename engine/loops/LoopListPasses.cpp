@@ -1,6 +1,8 @@
 #include "engine/loops/LoopListPasses.h"
 
+#include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include <boost/geometry/index/rtree.hpp>
 
@@ -143,35 +145,58 @@ int SelectOuterLoops(LoopList& loops, std::deque<LoopRef>& outer)
 
 int DropEnclosedComponents(CBoundaryNodeGraph& graph, const LoopList& loops)
 {
+    LoopEnclosures index;
+    for (const CKrvClosedLoop& loop : loops)
+        AddToEnclosures(loop, index);
+    return DropEnclosedComponents(graph, index);
+}
+
+int DropEnclosedComponents(CBoundaryNodeGraph& graph, const LoopEnclosures& loops)
+{
     while (!graph.IsEmpty()) {
         const AcGePoint2d first = graph.FirstHomePoint();
-        bool inside = false;
-        for (const CKrvClosedLoop& loop : loops) {
-            if (StrictlyInside(first, loop)) {
-                inside = true;
-                break;
-            }
-        }
+        const bool inside =
+            loops.AnyHolds(first, [&first](const CKrvClosedLoop* loop) { return StrictlyInside(first, *loop); });
         if (!inside || !graph.RemoveFirstComponent())
             break;
     }
     return kKrvDone;
 }
 
-void DropComponentsInside(CBoundaryNodeGraph& graph, const std::vector<PointMap>& contours)
+void AddToEnclosures(const CKrvClosedLoop& loop, LoopEnclosures& index)
+{
+    // A ring too short to hold anything is never asked.
+    if (loop.m_Polygon.outer().size() >= 4)
+        index.Insert(loop.m_BoxMin, loop.m_BoxMax, &loop);
+}
+
+void DropComponentsInside(CBoundaryNodeGraph& graph, const std::vector<PointMap>& contours,
+                          const ContourEnclosures& index)
 {
     while (!graph.IsEmpty()) {
         const AcGePoint2d first = graph.FirstHomePoint();
-        bool inside = false;
-        for (const PointMap& contour : contours) {
-            if (PointInPointMap(contour, first)) {
-                inside = true;
-                break;
-            }
-        }
+        const bool inside =
+            index.AnyHolds(first, [&](std::size_t position) { return PointInPointMap(contours[position], first); });
         if (!inside || !graph.RemoveFirstComponent())
             break;
     }
+}
+
+void AddContour(PointMap contour, std::vector<PointMap>& contours, ContourEnclosures& index)
+{
+    // An empty contour holds no point and needs no box.
+    if (!contour.empty()) {
+        AcGePoint2d low(contour.begin()->second.x, contour.begin()->second.y);
+        AcGePoint2d high = low;
+        for (const auto& entry : contour) {
+            low.x = std::min(low.x, entry.second.x);
+            low.y = std::min(low.y, entry.second.y);
+            high.x = std::max(high.x, entry.second.x);
+            high.y = std::max(high.y, entry.second.y);
+        }
+        index.Insert(low, high, contours.size());
+    }
+    contours.push_back(std::move(contour));
 }
 
 bool PointInPointMap(const PointMap& points, const AcGePoint2d& point)

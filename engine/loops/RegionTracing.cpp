@@ -7,6 +7,7 @@
 #include "core/KrvException.h"
 #include "core/Warnings.h"
 #include "engine/elements/AbortPoll.h"
+#include "engine/loops/CResumableWalk.h"
 #include "engine/loops/LoopListPasses.h"
 
 namespace {
@@ -20,23 +21,32 @@ void ReportShortPath(const char* code, std::size_t nodes)
 }
 
 // A closed walk becomes a loop of the list, unless it runs clockwise: then
-// it is the outside of what it walked around.
-void KeepCounterClockwise(CTracePath& path, LoopList& loops)
+// it is the outside of what it walked around.  Returns the loop kept.
+const CKrvClosedLoop* KeepCounterClockwise(CTracePath& path, LoopList& loops)
 {
     loops.emplace_back(path);
-    if (loops.back().SignedArea() < 0.0)
+    if (loops.back().SignedArea() < 0.0) {
         loops.pop_back();
+        return nullptr;
+    }
+    return &loops.back();
 }
 
 }
 
 int TraceOutlinePass(CBoundaryNodeGraph& graph, LoopList& outlines)
 {
+    // Asked after every walk: with one outline per component, a scan of all
+    // outlines would make a drawing of many separate parts quadratic.
+    LoopEnclosures enclosures;
+    for (const CKrvClosedLoop& outline : outlines)
+        AddToEnclosures(outline, enclosures);
+    CResumableWalk walk(graph, TurnOutline);
     while (!graph.IsEmpty()) {
         CTracePath path;
         std::uint8_t closedLate = 0;
         CKrvBoundaryNode closing;
-        graph.TracePath(path, TurnOutline, closedLate, closing);
+        walk.Trace(path, closedLate, closing);
         if (path.Empty()) {
             // A walk that found no edge removes none, so another would fare
             // no better.
@@ -44,11 +54,13 @@ int TraceOutlinePass(CBoundaryNodeGraph& graph, LoopList& outlines)
             break;
         }
         graph.RemovePathEdges(path);
-        if (path.Size() > 1)
-            KeepCounterClockwise(path, outlines);
-        else
+        if (path.Size() > 1) {
+            if (const CKrvClosedLoop* outline = KeepCounterClockwise(path, outlines))
+                AddToEnclosures(*outline, enclosures);
+        } else {
             ReportShortPath("555-1", graph.NodeCount());
-        DropEnclosedComponents(graph, outlines);
+        }
+        DropEnclosedComponents(graph, enclosures);
         PollAbort();
     }
     return kKrvDone;
@@ -69,11 +81,12 @@ int SelectOuterOutlines(const LoopList& regions, LoopList& outlines)
 
 int TraceRegionPass(CBoundaryNodeGraph& graph, LoopList& regions)
 {
+    CResumableWalk walk(graph, TurnFace);
     while (!graph.IsEmpty()) {
         CTracePath path;
         std::uint8_t closedLate = 0;
         CKrvBoundaryNode closing;
-        graph.TracePath(path, TurnFace, closedLate, closing);
+        walk.Trace(path, closedLate, closing);
         if (closedLate == 0) {
             if (path.Size() > 1) {
                 closing = *path.At(1);

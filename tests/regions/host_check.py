@@ -66,7 +66,8 @@ def main():
         # takes without a prompt.
         script = os.path.join(args.work, drawing.name + ".script")
         with open(script, "w", encoding="utf-8") as out:
-            out.write('.open "%s"\nSELECT\nALL\n\nZONIMAX\n' % path)
+            # The empty line after the command ends its pick mode.
+            out.write('.open "%s"\nSELECT\nALL\n\nZONIMAX\n\n' % path)
         status, log = host_program_log(args.runner, args.host, args.plugin, script)
         found = FOUND.findall(log)
         if status != 0 or len(found) != 1 or int(found[0]) != expected:

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "host/database/AcDbHatch.h"
 #include "host/database/AcDbPolyline.h"
 #include "host/geometry/AcGeEllipArc2d.h"
+#include "host/geometry/AcGeKnotVector.h"
+#include "host/geometry/AcGeNurbCurve2d.h"
 #include "tests/engine/loops/LoopsTestSupport.h"
 
 namespace {
@@ -19,6 +22,25 @@ class ClosedLoopTest : public EngineTest {};
 bool StrictlyInside(const CKrvClosedLoop& loop, const AcGePoint2d& p)
 {
     return boost::geometry::within(LoopPoint(p.x, p.y), loop.m_Polygon);
+}
+
+// The area inside a closed curve from a dense sampling of it, whichever way
+// it runs.
+double SampledArea(const CKrvElement& element)
+{
+    const AcGeInterval interval = element.Interval();
+    const int samples = 4000;
+    std::vector<AcGePoint2d> points;
+    for (int i = 0; i < samples; ++i)
+        points.push_back(element.PointAtParam(interval.lowerBound() +
+                                              (interval.upperBound() - interval.lowerBound()) * i / samples));
+    double twice = 0.0;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const AcGePoint2d& a = points[i];
+        const AcGePoint2d& b = points[(i + 1) % points.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return std::fabs(twice) / 2.0;
 }
 
 void AddPolygon(ElementList& list, const std::vector<AcGePoint2d>& points)
@@ -103,21 +125,50 @@ TEST_F(ClosedLoopTest, CircleMeasuresAreExact)
 
 TEST_F(ClosedLoopTest, ClosedCurveRingIsClosedAndCounterClockwise)
 {
-    // Drawn clockwise (minor axis below the major one), far from the origin,
-    // where a ring left open would lose or gain thousands in its area.
-    for (double side : {1.0, -1.0}) {
-        auto ellipse = CKrvElement::FromCurve2d(
-            std::make_unique<AcGeEllipArc2d>(AcGePoint2d(1500, 1500), AcGeVector2d(1, 0), AcGeVector2d(0, side), 20.0,
-                                             10.0),
-            kKindEllipse);
-        CKrvClosedLoop loop(ellipse.get());
+    // Each drawn both ways round, far from the origin, where a ring left
+    // open would lose or gain thousands in its area.  The ellipse's minor
+    // axis below its major one runs it clockwise; the closed spline runs
+    // its control points as listed.
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<CKrvElement>()> make;
+        double area;
+        AcGePoint2d inside;
+    };
+    const auto ellipse = [](double side) {
+        return CKrvElement::FromCurve2d(std::make_unique<AcGeEllipArc2d>(AcGePoint2d(1500, 1500), AcGeVector2d(1, 0),
+                                                                         AcGeVector2d(0, side), 20.0, 10.0),
+                                        kKindEllipse);
+    };
+    const auto spline = [](bool clockwise) {
+        std::vector<AcGePoint2d> corners{{1490, 1490}, {1510, 1490}, {1510, 1510}, {1490, 1510}};
+        if (clockwise)
+            std::reverse(corners.begin(), corners.end());
+        AcGePoint2dArray points;
+        for (const AcGePoint2d& p : corners)
+            points.append(p);
+        const double knots[5] = {0, 1, 2, 3, 4};
+        return CKrvElement::FromCurve2d(
+            std::make_unique<AcGeNurbCurve2d>(3, AcGeKnotVector(5, knots), points, true), kKindSpline);
+    };
+    const double splineArea = SampledArea(*spline(false));
+    const std::vector<Case> cases = {
+        {"ellipse, counter-clockwise", [&] { return ellipse(1.0); }, kPi * 200.0, {1519, 1500}},
+        {"ellipse, clockwise", [&] { return ellipse(-1.0); }, kPi * 200.0, {1519, 1500}},
+        {"closed spline, counter-clockwise", [&] { return spline(false); }, splineArea, {1500, 1504}},
+        {"closed spline, clockwise", [&] { return spline(true); }, splineArea, {1500, 1504}},
+    };
+    EXPECT_GT(splineArea, 100.0);
+    for (const Case& c : cases) {
+        const std::unique_ptr<CKrvElement> element = c.make();
+        CKrvClosedLoop loop(element.get());
         const auto& ring = loop.m_Polygon.outer();
-        ASSERT_GE(ring.size(), 4u);
-        EXPECT_TRUE(boost::geometry::equals(ring.front(), ring.back()));
-        EXPECT_NEAR(loop.SignedArea(), kPi * 200.0, 0.01 * kPi * 200.0) << "side " << side;
-        EXPECT_NEAR(loop.GetArea(), kPi * 200.0, 0.01 * kPi * 200.0) << "side " << side;
-        EXPECT_TRUE(StrictlyInside(loop, loop.m_LabelPoint));
-        EXPECT_TRUE(StrictlyInside(loop, AcGePoint2d(1500 + 19, 1500)));
+        ASSERT_GE(ring.size(), 4u) << c.name;
+        EXPECT_TRUE(boost::geometry::equals(ring.front(), ring.back())) << c.name;
+        EXPECT_NEAR(loop.SignedArea(), c.area, 0.01 * c.area) << c.name;
+        EXPECT_NEAR(loop.GetArea(), c.area, 0.01 * c.area) << c.name;
+        EXPECT_TRUE(StrictlyInside(loop, loop.m_LabelPoint)) << c.name;
+        EXPECT_TRUE(StrictlyInside(loop, c.inside)) << c.name;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <sstream>
@@ -142,6 +143,49 @@ TEST_F(ConvexHullTest, ElementsCrossingAnOutlineAreCut)
     EXPECT_EQ(BridgeHullGaps(none, elements, bridges, splitMap), kKrvFailed);
 }
 
+// Four bars joined corner to corner, each hull taking a point of the one
+// before: the last union closes a ring round the square [1,2] x [1,2].  A
+// line from inside that hole into the top bar crosses only the inner ring,
+// and is cut there as it would be at the outer one.
+TEST_F(ConvexHullTest, MergedHullIsCutAtItsInnerRing)
+{
+    HullPointGroup bottom = Group({{0, 0}, {3, 0}, {3, 1}, {0, 1}});
+    CKrvConvexHull* a = BuildHull(bottom);
+    HullPointGroup right = Group({{2, 0.5}, {2, 3}, {3, 3}});
+    right.push_back(bottom[1]);
+    CKrvConvexHull* b = BuildHull(right);
+    HullPointGroup top = Group({{0, 2}, {3, 2}, {0, 3}});
+    top.push_back(right[2]);
+    CKrvConvexHull* c = BuildHull(top);
+    HullPointGroup left = Group({{1, 0.5}, {1, 2.5}});
+    left.push_back(bottom[0]);
+    left.push_back(top[2]);
+    CKrvConvexHull* d = BuildHull(left);
+    EXPECT_EQ(a->m_Merged + b->m_Merged + c->m_Merged, 3);
+    EXPECT_EQ(d->m_Merged, 0);
+    ASSERT_EQ(d->m_Polygon.inners().size(), 1u);
+    const std::size_t innerPoints = d->m_Polygon.inners().front().size();
+    const std::size_t outerPoints = d->m_Polygon.outer().size();
+
+    std::vector<CKrvConvexHull*> hulls{a, b, c, d};
+    ElementList elements;
+    elements.push_back(MakeLine(1.5, 1.5, 1.5, 2.5));
+    ElementList bridges;
+    ElementSplitMap splitMap;
+    BridgeHullGaps(hulls, elements, bridges, splitMap);
+    ASSERT_EQ(splitMap.size(), 1u);
+    EXPECT_EQ(splitMap.begin()->second.size(), 1u);
+    const auto& inner = d->m_Polygon.inners().front();
+    ASSERT_EQ(inner.size(), innerPoints + 1);
+    const auto atCut = [](const HullPoint& p) { return std::fabs(p.x() - 1.5) < 1e-9 && std::fabs(p.y() - 2) < 1e-9; };
+    EXPECT_EQ(std::count_if(inner.begin(), inner.end(), atCut), 1);
+    EXPECT_EQ(d->m_Polygon.outer().size(), outerPoints);
+    // The hull's edges run round the hole as well, through the cut.
+    ElementList edges;
+    EmitHullEdges(*d, edges);
+    EXPECT_EQ(edges.size(), outerPoints - 1 + innerPoints);
+}
+
 TEST_F(ConvexHullTest, BridgesBetweenNearHulls)
 {
     const double mf = g_fuzz.m_MainFuzz;
@@ -201,4 +245,33 @@ TEST_F(ConvexHullTest, HullOfOnePointIsBridgedWithoutALine)
     ElementSplitMap splitMap;
     EXPECT_NO_THROW(BridgeHullGaps(hulls, elements, bridges, splitMap));
     EXPECT_FALSE(bridges.empty());
+}
+
+// A chain whose both ends belong to a square hull keeps only its middle
+// point, which lies on the square's side.  As a point it touches the side,
+// so no bridge joins the two; taken for a line of one point it would touch
+// nothing and be bridged to a corner.
+TEST_F(ConvexHullTest, HullOfOnePointTouchesTheOutlineItLiesOn)
+{
+    HullPointGroup square = Group({{0, 0}, {0.004, 0}, {0.004, 0.004}, {0, 0.004}});
+    CKrvConvexHull* q = BuildHull(square);
+    HullPointGroup onSide = Group({{0.002, 0}});
+    onSide.insert(onSide.begin(), square[0]);
+    onSide.push_back(square[1]);
+    CKrvConvexHull* p = BuildHull(onSide);
+    ASSERT_EQ(p->m_Chain.size(), 1u);
+    EXPECT_TRUE(HullsTouch(*q, *p));
+    EXPECT_TRUE(HullsTouch(*p, *q));
+
+    std::deque<AcGePoint2d> facing;
+    EXPECT_EQ(FacingHullPoints(*p, *q, facing), kKrvDone);
+    ASSERT_EQ(facing.size(), 2u);
+    EXPECT_NEAR(facing[0].distanceTo(facing[1]), 0.002, 1e-12);
+
+    std::vector<CKrvConvexHull*> hulls{q, p};
+    ElementList elements;
+    ElementList bridges;
+    ElementSplitMap splitMap;
+    BridgeHullGaps(hulls, elements, bridges, splitMap);
+    EXPECT_TRUE(bridges.empty());
 }

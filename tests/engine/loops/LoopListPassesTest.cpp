@@ -289,8 +289,59 @@ TEST_F(LoopListPassesTest, EnclosedComponentsAreDropped)
         outlines.push_back(loop.SignedArea());
     EXPECT_EQ(outlines, (std::vector<double>{100, 4}));
 
+    // A square above the large one is walked before the one inside it is
+    // reached, which then lies inside an outline found two walks before.
+    ElementList later;
+    AddCentredSquare(later, 0, 0, 10);
+    AddCentredSquare(later, -3, 20, 2);
+    AddCentredSquare(later, 2, 0, 2);
+    CTracedRegions tracedLater;
+    TraceRegions(later, closed, tracedLater);
+    outlines.clear();
+    for (const CKrvClosedLoop& loop : tracedLater.m_Outlines)
+        outlines.push_back(loop.SignedArea());
+    EXPECT_EQ(outlines, (std::vector<double>{100, 4}));
+
     PointMap triangle{{0, AcGePoint3d(0, 0, 0)}, {1, AcGePoint3d(4, 0, 0)}, {2, AcGePoint3d(0, 4, 0)}};
     EXPECT_TRUE(PointInPointMap(triangle, AcGePoint2d(1, 1)));
     EXPECT_FALSE(PointInPointMap(triangle, AcGePoint2d(3, 3)));
     EXPECT_FALSE(PointInPointMap(PointMap(), AcGePoint2d(0, 0)));
+}
+
+// Loops whose ring could not be built (an element that does not close, a
+// walk of one step) may sit in the lists beside others: every pass takes
+// them without a Boost.Geometry call on the empty ring, and they hold
+// nothing.  The small-loop pass, which a run applies first, removes them.
+TEST_F(LoopListPassesTest, LoopsWithoutARingPassThrough)
+{
+    ElementList elements;
+    AddCentredSquare(elements, 0, 0, 2);
+    LoopList loops;
+    TraceFaceLoops(elements, loops);
+    ASSERT_EQ(loops.size(), 1u);
+    const std::unique_ptr<CKrvElement> arc = MakeArc(0, 0, 0.5, 0.0, kPi);
+    loops.emplace_back(arc.get());
+    CTracePath shortPath;
+    loops.emplace_back(shortPath);
+    ElementList inside;
+    AddCentredSquare(inside, 0, 0, 0.5);
+    CBoundaryNodeGraph graph;
+    BuildNodeGraph(inside, graph);
+
+    std::deque<LoopRef> outer;
+    EXPECT_NO_THROW(FindIslands(loops));
+    EXPECT_NO_THROW(SelectOuterLoops(loops, outer));
+    ASSERT_FALSE(outer.empty());
+    EXPECT_DOUBLE_EQ(outer.front()->SignedArea(), 4.0);
+    EXPECT_NO_THROW(DropEnclosedComponents(graph, loops));
+    EXPECT_TRUE(graph.IsEmpty());
+    for (CKrvClosedLoop& loop : loops) {
+        if (loop.m_Polygon.outer().empty()) {
+            EXPECT_TRUE(loop.m_Islands.empty());
+        }
+        EXPECT_NO_THROW(loop.BuildIslandBoundaries());
+    }
+    EXPECT_NO_THROW(ResetIslands(loops));
+    EXPECT_NO_THROW(RemoveSmallLoops(loops, 1e-5));
+    EXPECT_EQ(SortedAreas(loops), (std::vector<double>{4.0}));
 }

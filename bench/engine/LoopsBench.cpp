@@ -1,0 +1,289 @@
+// Growth of the tracing and region passes with the size of the drawing: the
+// outline walks on a copy of the graph, the face walks on the graph, the
+// choice of the outermost loops, and the small-loop and island passes with
+// the island boundaries.  Every case runs at n and at 10 n; after the table
+// the program prints the ratio of the two times beside the ratio that
+// n log n growth would give (about 12 to 13 at these sizes) and the one of
+// quadratic growth (100), so a pass that has become quadratic in some place
+// stands out at once.
+//
+// The drawings are built straight from engine elements:
+// - grid: a square grid of unit cells, each side its own line;
+// - squares: disjoint unit squares in rows, nothing inside anything;
+// - frame: one frame around disjoint unit squares, all islands of it;
+// - doubled: a rectangle whose bottom side is split into short lines, each
+//   drawn twice.  Every face walk runs along the long top side, is caught
+//   at the next doubled piece and is discarded, so the walks repeat their
+//   lead-in once per piece.
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "core/Globals.h"
+#include "core/Warnings.h"
+#include "engine/elements/CKrvElement.h"
+#include "engine/elements/FuzzValues.h"
+#include "engine/loops/CBoundaryNodeGraph.h"
+#include "engine/loops/CKrvClosedLoop.h"
+#include "engine/loops/RegionTracing.h"
+#include "host/geometry/AcGeLineSeg2d.h"
+
+namespace {
+
+void SetTolerances()
+{
+    g_fuzz.m_MainFuzz = 0.01;
+    g_fuzz.m_SubFuzz = 0.001;
+    g_fuzz.m_ElementalFuzz = 1e-5;
+    g_fuzz.m_AbsoluteFuzz = 0.01;
+    g_fuzz.m_DivCurveLength = 0.05;
+    g_fuzz.m_DivPolygonLength = 0.06;
+    g_gridMargin = 0.1;
+    g_engineTol.setEqualPoint(g_fuzz.m_ElementalFuzz);
+    g_engineTol.setEqualVector(g_fuzz.m_ElementalFuzz);
+    g_exactTol.setEqualPoint(1e-8);
+    g_exactTol.setEqualVector(1e-8);
+    SetWarningPresenter([](const std::wstring&, const std::wstring&) {});
+}
+
+void AddLine(ElementList& list, double x1, double y1, double x2, double y2)
+{
+    list.push_back(
+        CKrvElement::FromCurve2d(std::make_unique<AcGeLineSeg2d>(AcGePoint2d(x1, y1), AcGePoint2d(x2, y2)), kKindLine));
+}
+
+void AddSquare(ElementList& list, double x, double y, double side)
+{
+    AddLine(list, x, y, x + side, y);
+    AddLine(list, x + side, y, x + side, y + side);
+    AddLine(list, x + side, y + side, x, y + side);
+    AddLine(list, x, y + side, x, y);
+}
+
+int Side(long cells)
+{
+    return static_cast<int>(std::ceil(std::sqrt(static_cast<double>(cells))));
+}
+
+ElementList Grid(long cells)
+{
+    const int k = Side(cells);
+    ElementList list;
+    for (int i = 0; i <= k; ++i) {
+        for (int j = 0; j < k; ++j) {
+            AddLine(list, j, i, j + 1, i);
+            AddLine(list, i, j, i, j + 1);
+        }
+    }
+    return list;
+}
+
+ElementList Squares(long count)
+{
+    const int k = Side(count);
+    ElementList list;
+    for (long s = 0; s < count; ++s)
+        AddSquare(list, 2.0 * static_cast<double>(s % k), 2.0 * static_cast<double>(s / k), 1.0);
+    return list;
+}
+
+ElementList Frame(long count)
+{
+    const int k = Side(count);
+    ElementList list = Squares(count);
+    AddLine(list, -1, -1, 2 * k, -1);
+    AddLine(list, 2 * k, -1, 2 * k, 2 * k);
+    AddLine(list, 2 * k, 2 * k, -1, 2 * k);
+    AddLine(list, -1, 2 * k, -1, -1);
+    return list;
+}
+
+ElementList Doubled(long pieces)
+{
+    ElementList list;
+    const double width = static_cast<double>(pieces);
+    AddLine(list, 0, 0, 0, 1);
+    AddLine(list, 0, 1, width, 1);
+    AddLine(list, width, 1, width, 0);
+    for (long i = 0; i < pieces; ++i) {
+        const double x = static_cast<double>(i);
+        AddLine(list, x, 0, x + 1, 0);
+        AddLine(list, x, 0, x + 1, 0);
+    }
+    return list;
+}
+
+using Drawing = ElementList (*)(long);
+
+// One prepared drawing: its elements and their node graph.  The passes take
+// copies of the graph, made outside the timed part.
+struct CPrepared {
+    explicit CPrepared(Drawing make, long n) : m_Elements(make(n)) { BuildNodeGraph(m_Elements, m_Graph); }
+
+    ElementList m_Elements;
+    CBoundaryNodeGraph m_Graph;
+};
+
+void Count(benchmark::State& state, std::size_t elements)
+{
+    state.counters["elements"] = static_cast<double>(elements);
+}
+
+// One tracing pass on a fresh copy of the graph per iteration; copying and
+// freeing are not timed.
+void TimePass(benchmark::State& state, Drawing make, int (*pass)(CBoundaryNodeGraph&, LoopList&))
+{
+    SetTolerances();
+    const CPrepared drawing(make, state.range(0));
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        CBoundaryNodeGraph copy(drawing.m_Graph);
+        LoopList loops;
+        state.ResumeTiming();
+        pass(copy, loops);
+        found = loops.size();
+        state.PauseTiming();
+        loops.clear();
+        state.ResumeTiming();
+    }
+    Count(state, drawing.m_Elements.size());
+    state.counters["loops"] = static_cast<double>(found);
+}
+
+void OutlinePass(benchmark::State& state, Drawing make)
+{
+    TimePass(state, make, TraceOutlinePass);
+}
+
+void RegionPass(benchmark::State& state, Drawing make)
+{
+    TimePass(state, make, TraceRegionPass);
+}
+
+// The outermost of the regions and outlines together, the previews.
+void OuterSelection(benchmark::State& state, Drawing make)
+{
+    SetTolerances();
+    const CPrepared drawing(make, state.range(0));
+    LoopList regions;
+    LoopList outlines;
+    {
+        CBoundaryNodeGraph copy(drawing.m_Graph);
+        TraceOutlinePass(copy, outlines);
+        copy = drawing.m_Graph;
+        TraceRegionPass(copy, regions);
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoopList previews;
+        for (const CKrvClosedLoop& loop : outlines)
+            previews.emplace_back(loop);
+        state.ResumeTiming();
+        SelectOuterOutlines(regions, previews);
+        found = previews.size();
+        state.PauseTiming();
+        previews.clear();
+        state.ResumeTiming();
+    }
+    Count(state, drawing.m_Elements.size());
+    state.counters["loops"] = static_cast<double>(found);
+}
+
+// Small loops, islands and island boundaries of the traced regions.
+void Finish(benchmark::State& state, Drawing make)
+{
+    SetTolerances();
+    const CPrepared drawing(make, state.range(0));
+    LoopList traced;
+    {
+        CBoundaryNodeGraph copy(drawing.m_Graph);
+        TraceRegionPass(copy, traced);
+    }
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoopList regions;
+        for (const CKrvClosedLoop& loop : traced)
+            regions.emplace_back(loop);
+        state.ResumeTiming();
+        FinishRegions(regions, true);
+        found = regions.size();
+        state.PauseTiming();
+        regions.clear();
+        state.ResumeTiming();
+    }
+    Count(state, drawing.m_Elements.size());
+    state.counters["loops"] = static_cast<double>(found);
+}
+
+// The console table, then per benchmark the time at 10 n over the time at n.
+class CRatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& reports) override
+    {
+        ConsoleReporter::ReportRuns(reports);
+        for (const Run& run : reports) {
+            if (run.error_occurred || run.run_type != Run::RT_Iteration)
+                continue;
+            const std::string& args = run.run_name.args;
+            m_Times[run.run_name.function_name].emplace_back(std::stol(args), run.GetAdjustedRealTime());
+        }
+    }
+
+    void Finalize() override
+    {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-28s %10s %10s %8s %8s\n", "growth from n to 10 n", "n", "time x", "n log n", "n^2");
+        for (const auto& entry : m_Times) {
+            const auto& times = entry.second;
+            for (std::size_t i = 0; i + 1 < times.size(); ++i) {
+                const double n = static_cast<double>(times[i].first);
+                const double m = static_cast<double>(times[i + 1].first);
+                const double nLogN = m * std::log(m) / (n * std::log(n));
+                const double ratio = times[i].second > 0.0 ? times[i + 1].second / times[i].second : 0.0;
+                std::printf("%-28s %10ld %10.1f %8.1f %8.0f\n", entry.first.c_str(), times[i].first, ratio, nLogN,
+                            (m / n) * (m / n));
+            }
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    std::map<std::string, std::vector<std::pair<long, double>>> m_Times;
+};
+
+}  // namespace
+
+BENCHMARK_CAPTURE(OutlinePass, grid, Grid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OutlinePass, squares, Squares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OutlinePass, frame, Frame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OutlinePass, doubled, Doubled)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RegionPass, grid, Grid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RegionPass, squares, Squares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RegionPass, frame, Frame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(RegionPass, doubled, Doubled)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OuterSelection, grid, Grid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OuterSelection, squares, Squares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OuterSelection, frame, Frame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Finish, grid, Grid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Finish, squares, Squares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Finish, frame, Frame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    CRatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "picking/PickValue.h"
+
+PickValue g_pickValue;
