@@ -13,6 +13,12 @@
 
 std::unique_ptr<CSettingsData> g_settings;
 
+const CSettingsData& CurrentSettings()
+{
+    static const CSettingsData s_defaults;
+    return g_settings != nullptr ? *g_settings : s_defaults;
+}
+
 namespace {
 
 constexpr std::int32_t kDefaultColumnWidths[] = {70, 85, 85, 70, 85, 85};

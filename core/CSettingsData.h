@@ -99,3 +99,7 @@ public:
 // record at the start of every command, which releases the previous one;
 // the record stays installed after the command.
 extern std::unique_ptr<CSettingsData> g_settings;
+
+// The installed record, or the defaults before the first command installs
+// one.
+const CSettingsData& CurrentSettings();

@@ -23,13 +23,6 @@ void TrimFraction(std::wstring& text)
         text.pop_back();
 }
 
-// Before the first command no record is installed; the defaults apply.
-const CSettingsData& CurrentSettings()
-{
-    static const CSettingsData s_defaults;
-    return g_settings != nullptr ? *g_settings : s_defaults;
-}
-
 std::wstring FixedText(double value, int places)
 {
     return (boost::wformat(L"%." + std::to_wstring(places) + L"f") % value).str();

@@ -39,13 +39,6 @@ namespace {
 
 constexpr double kShortestCurve = 1e-5;
 
-// The record the command installed; its defaults when there is none.
-const CSettingsData& CurrentSettings()
-{
-    static const CSettingsData defaults;
-    return g_settings != nullptr ? *g_settings : defaults;
-}
-
 void DebugTrace(const std::string& text)
 {
     if (g_debugTrace)
