@@ -5,12 +5,14 @@
 // with exact arcs would be the better judge of the circles, but none is
 // installed here, so GEOS stands alone.
 //
-// Usage: RegionsBench [--large] [--runs N] [--family NAME]
+// Usage: RegionsBench [--large] [--runs N] [--family NAME] [--size N]
 //   --large (or ZONIMAX_BENCH_LARGE=1) adds the 10^6 cases;
 //   --runs N times every case N times instead of 5 / 3 / 1 by size (a side
 //   stops repeating early once its runs have taken 10 s);
 //   --family NAME runs only that family (grid, crossing, random, islands,
-//   circles) or only the region lookup (lookup).
+//   circles) or only the region lookup (lookup);
+//   --size N times the family's drawing of that size only (for profiling
+//   between the fixed sizes).
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -36,6 +38,7 @@ struct CBenchOptions {
     bool m_Large = false;
     int m_Runs = 0;
     std::string m_Family;
+    long m_Size = 0;
 };
 
 struct CBenchCase {
@@ -59,19 +62,27 @@ struct CCaseResult {
 
 constexpr std::uint32_t kSeed = 20240611;
 
-std::vector<CBenchCase> AllCases()
+// The fixed sizes of every family, or only the given size of each.
+std::vector<CBenchCase> AllCases(long onlySize)
 {
+    auto sizes = [onlySize](std::initializer_list<long> fixed) {
+        return onlySize > 0 ? std::vector<long>{onlySize} : std::vector<long>(fixed);
+    };
     std::vector<CBenchCase> cases;
-    for (long n : {10000L, 100000L, 1000000L})
+    for (long n : sizes({10000L, 100000L, 1000000L}))
         cases.push_back({"grid", [n] { return MakeCellGrid(n); }, n, n >= 1000000});
-    for (long k : {10000L, 100000L, 1000000L})
+    for (long k : sizes({10000L, 100000L, 1000000L}))
         cases.push_back({"crossing", [k] { return MakeCrossingLines(k); }, k, k >= 1000000});
-    for (long n : {10000L, 100000L})
+    for (long n : sizes({10000L, 100000L}))
         cases.push_back({"random", [n] { return MakeRandomSegments(n, kSeed); }, n, false});
-    for (long n : {1000L, 10000L, 100000L})
+    for (long n : sizes({1000L, 10000L, 100000L}))
         cases.push_back({"islands", [n] { return MakeIslands(n); }, n, n >= 100000});
-    for (long n : {1000L, 10000L, 100000L})
+    for (long n : sizes({1000L, 10000L, 100000L}))
         cases.push_back({"circles", [n] { return MakeRandomCircles(n, kSeed); }, n, n >= 100000});
+    if (onlySize > 0) {
+        for (CBenchCase& benchCase : cases)
+            benchCase.m_Large = false;
+    }
     return cases;
 }
 
@@ -231,8 +242,10 @@ CBenchOptions ReadOptions(int argc, char** argv)
             options.m_Runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--family" && i + 1 < argc) {
             options.m_Family = argv[++i];
+        } else if (arg == "--size" && i + 1 < argc) {
+            options.m_Size = std::max(1L, std::atol(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: %s [--large] [--runs N] [--family NAME]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--large] [--runs N] [--family NAME] [--size N]\n", argv[0]);
             std::exit(2);
         }
     }
@@ -257,7 +270,7 @@ int RunBench(const CBenchOptions& options)
     CEngineRegions engine;
     CGeosRegions geos;
     std::vector<CCaseResult> results;
-    for (const CBenchCase& benchCase : AllCases()) {
+    for (const CBenchCase& benchCase : AllCases(options.m_Size)) {
         if (benchCase.m_Large && !options.m_Large)
             continue;
         if (!options.m_Family.empty() && benchCase.m_Family != options.m_Family)

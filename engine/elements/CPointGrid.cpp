@@ -29,6 +29,22 @@ std::uint64_t Mix(std::uint64_t x)
     return x ^ (x >> 31);
 }
 
+// distanceTo(point) <= radius, decided on squares where they leave no
+// doubt and by the distance itself in the thin band where rounding could
+// tell the two apart.
+bool IsWithin(const AcGePoint2d& a, const AcGePoint2d& b, double radius)
+{
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    const double squared = dx * dx + dy * dy;
+    const double limit = radius * radius;
+    if (squared < limit * (1.0 - 1e-9))
+        return true;
+    if (squared > limit * (1.0 + 1e-9))
+        return false;
+    return a.distanceTo(b) <= radius;
+}
+
 void CheckFinite(const AcGePoint2d& p)
 {
     if (!IsFiniteValue(p.x))
@@ -152,7 +168,7 @@ void CPointGrid::ScanCell(const CellKey& cell, const AcGePoint2d& point, double 
 {
     const std::size_t b = BucketOf(cell);
     for (std::size_t i = m_Start[b]; i < m_Start[b + 1]; ++i) {
-        if (m_Sorted[i]->m_Point.distanceTo(point) <= radius)
+        if (IsWithin(m_Sorted[i]->m_Point, point, radius))
             result.push_back(m_Sorted[i]);
     }
 }
@@ -169,12 +185,13 @@ std::size_t CPointGrid::QueryNear(std::size_t i, double radius, std::vector<CGri
     if (block >= static_cast<double>(m_BucketCount)) {
         // A radius wider than the grid's share per point: every bucket once.
         for (CGridItem* item : m_Sorted) {
-            if (item->m_Point.distanceTo(point) <= radius)
+            if (IsWithin(item->m_Point, point, radius))
                 result.push_back(item);
         }
     } else {
         const auto k = static_cast<std::int64_t>(reach);
-        std::vector<std::size_t> buckets;
+        std::vector<std::size_t>& buckets = m_QueryBuckets;
+        buckets.clear();
         const std::size_t homeBucket = BucketOf(home);
         for (std::int64_t column = std::max<std::int64_t>(0, home.m_Column - k);
              column <= std::min(m_Columns - 1, home.m_Column + k); ++column) {
@@ -192,7 +209,7 @@ std::size_t CPointGrid::QueryNear(std::size_t i, double radius, std::vector<CGri
         ScanCell(home, point, radius, result);
         for (std::size_t b : buckets) {
             for (std::size_t j = m_Start[b]; j < m_Start[b + 1]; ++j) {
-                if (m_Sorted[j]->m_Point.distanceTo(point) <= radius)
+                if (IsWithin(m_Sorted[j]->m_Point, point, radius))
                     result.push_back(m_Sorted[j]);
             }
         }

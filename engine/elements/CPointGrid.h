@@ -72,4 +72,6 @@ private:
     std::size_t m_BucketCount = 0;
     std::vector<std::size_t> m_Start;
     std::vector<CGridItem*> m_Sorted;
+    // The buckets of one query, kept between queries to spare the heap.
+    mutable std::vector<std::size_t> m_QueryBuckets;
 };

@@ -29,12 +29,19 @@ namespace bgi = boost::geometry::index;
 namespace {
 
 // The banded index of one split, with what the passes need beside it: the
-// elements of each band and the segments of each element.
+// elements of each band, the segments of each element, and one tree of all
+// segments.  The pair pass meets the elements band by band and takes each
+// out of the index once its pairs are done; the rank of an element is its
+// place in that order, so that a query of the one tree, keeping the hits of
+// higher rank, finds what the banded trees would still hold, without a
+// query per band.
 struct SplitIndex {
     SegmentTreeList m_Trees;
     std::deque<ElementPos> m_Positions;
     std::vector<std::vector<std::size_t>> m_BandElements;
     std::vector<std::vector<SegmentValue>> m_SegmentsOf;
+    SegmentTree m_All;
+    std::vector<std::size_t> m_Rank;
 
     CKrvElement& Element(std::size_t reference) const { return **m_Positions[reference]; }
 };
@@ -53,6 +60,18 @@ void BuildSplitIndex(ElementList& list, SplitIndex& index)
         std::sort(band.begin(), band.end());
         index.m_BandElements.push_back(std::move(band));
     }
+    index.m_Rank.assign(index.m_Positions.size(), 0);
+    std::size_t rank = 0;
+    for (const std::vector<std::size_t>& band : index.m_BandElements) {
+        for (std::size_t reference : band)
+            index.m_Rank[reference] = rank++;
+    }
+    std::vector<SegmentValue> all;
+    for (const std::vector<SegmentValue>& segments : index.m_SegmentsOf)
+        all.insert(all.end(), segments.begin(), segments.end());
+    index.m_All = SegmentTree(all.begin(), all.end());
+    // The bands live on in the order and the ranks.
+    index.m_Trees.clear();
     if (g_debugTrace) {
         WriteDebugText((boost::format("\nSize i-2: %d ") % list.size()).str());
         WriteDebugText((boost::format("\nMainTreeList: <%d>") % index.m_Trees.size()).str());
@@ -72,14 +91,12 @@ std::vector<std::size_t> CandidatesByNumber(const SplitIndex& index, std::vector
     return references;
 }
 
-std::vector<std::size_t> QueryAround(const SplitIndex& index, const SegmentTreeList& trees, const AcGePoint2d& point)
+std::vector<std::size_t> QueryAround(const SplitIndex& index, const AcGePoint2d& point)
 {
     const GeoBox box = GrownBox(point, point, g_fuzz.m_MainFuzz);
     std::vector<std::size_t> references;
-    for (const SegmentTree& tree : trees) {
-        tree.query(bgi::intersects(box), boost::make_function_output_iterator(
-                                             [&references](const SegmentValue& v) { references.push_back(v.second); }));
-    }
+    index.m_All.query(bgi::intersects(box), boost::make_function_output_iterator(
+                                                [&references](const SegmentValue& v) { references.push_back(v.second); }));
     return CandidatesByNumber(index, std::move(references));
 }
 
@@ -159,7 +176,7 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
 {
     for (const auto& point : points) {
         if (point->m_Point) {
-            for (std::size_t reference : QueryAround(index, index.m_Trees, *point->m_Point))
+            for (std::size_t reference : QueryAround(index, *point->m_Point))
                 RecordIfNear(index.Element(reference), *point->m_Point);
         }
         PollAbort();
@@ -188,44 +205,37 @@ bool NearAnySegment(const std::vector<SegmentValue>& own, const SegmentValue& hi
     return false;
 }
 
-void PassPairs(SplitIndex& index, std::vector<CIntersectionRecord>& records)
+void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& records)
 {
     const double reach = 2.0 * g_fuzz.m_MainFuzz + g_fuzz.m_DivCurveLength + g_fuzz.m_ElementalFuzz;
-    std::size_t band = 0;
-    for (auto front = index.m_Trees.begin(); front != index.m_Trees.end(); ++front, ++band) {
-        for (std::size_t reference : index.m_BandElements[band]) {
+    for (const std::vector<std::size_t>& band : index.m_BandElements) {
+        for (std::size_t reference : band) {
             CKrvElement& e = index.Element(reference);
             const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
             const GeoBox query = GrownBox(e.m_BoxMin, e.m_BoxMax, g_fuzz.m_MainFuzz);
+            const std::size_t rank = index.m_Rank[reference];
             std::vector<std::size_t> hits;
-            for (auto tree = front; tree != index.m_Trees.end(); ++tree) {
-                if (tree->empty() || !bg::intersects(tree->bounds(), query))
-                    continue;
-                tree->query(bgi::intersects(query),
-                            boost::make_function_output_iterator([&](const SegmentValue& v) {
-                                if (v.second != reference && NearAnySegment(own, v, reach))
-                                    hits.push_back(v.second);
-                            }));
-            }
+            // Elements of lower rank are out of the index: every pair is
+            // met once.
+            index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
+                                  if (index.m_Rank[v.second] > rank && NearAnySegment(own, v, reach))
+                                      hits.push_back(v.second);
+                              }));
             for (std::size_t candidate : CandidatesByNumber(index, std::move(hits)))
                 ProcessPair(e, index.Element(candidate), records);
-            // Out of the index, E is never a candidate again: every pair is
-            // met once.
-            for (const SegmentValue& segment : own)
-                front->remove(segment);
             PollAbort();
         }
     }
 }
 
-void PassRecords(const SplitIndex& index, const SegmentTreeList& trees, const std::vector<CIntersectionRecord>& records)
+void PassRecords(const SplitIndex& index, const std::vector<CIntersectionRecord>& records)
 {
     for (const CIntersectionRecord& record : records) {
         if (record.m_Emptied) {
             if (g_debugTrace)
                 WriteDebugText("\n*** Empty ***");
         } else {
-            for (std::size_t reference : QueryAround(index, trees, record.m_Point)) {
+            for (std::size_t reference : QueryAround(index, record.m_Point)) {
                 CKrvElement& candidate = index.Element(reference);
                 if (record.m_Elements.count(&candidate) == 0)
                     RecordIfNear(candidate, record.m_Point);
@@ -276,12 +286,11 @@ int SplitAtIntersections(ElementList& list)
     }
     SplitIndex index;
     BuildSplitIndex(list, index);
-    const SegmentTreeList copies = index.m_Trees;
     std::vector<CIntersectionRecord> records;
     RunPass([&] { PassPointElements(index, points); });
     RunPass([&] { PassPairs(index, records); });
     RunPass([&] { MergeNearPoints(records); });
-    RunPass([&] { PassRecords(index, copies, records); });
+    RunPass([&] { PassRecords(index, records); });
     RunPass([&] { SplitRecorded(list); });
     list.splice(list.end(), points);
     return kKrvDone;

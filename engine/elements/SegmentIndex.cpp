@@ -1,6 +1,8 @@
 #include "engine/elements/SegmentIndex.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "core/DebugOutput.h"
@@ -86,9 +88,18 @@ int BuildSegmentIndex(ElementList& list, SegmentTreeList& trees, std::deque<Elem
         return kKrvFailed;
     }
     if (list.size() > 1) {
-        list.sort([](const std::unique_ptr<CKrvElement>& a, const std::unique_ptr<CKrvElement>& b) {
-            return BoxAreaLess(*a, *b);
-        });
+        // By BoxAreaLess, stable like a list sort, with each area taken
+        // once and the nodes relinked in their new order.
+        std::vector<std::pair<double, ElementList::iterator>> keyed;
+        keyed.reserve(list.size());
+        for (auto it = list.begin(); it != list.end(); ++it)
+            keyed.emplace_back(BoxArea(**it, g_fuzz.m_ElementalFuzz), it);
+        std::stable_sort(keyed.begin(), keyed.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        ElementList sorted;
+        for (const auto& entry : keyed)
+            sorted.splice(sorted.end(), list, entry.second);
+        list.swap(sorted);
     }
     double threshold = 1.2 * BoxArea(*list.front(), 0.0);
     std::vector<SegmentValue> band;

@@ -105,6 +105,8 @@ int BuildNodeGraph(const std::vector<CKrvElement*>& elements, CBoundaryNodeGraph
     if (records.empty())
         return kKrvDone;
     NumberNodes(items, records);
+    std::vector<CKrvBoundaryNode> entries;
+    entries.reserve(records.size());
     for (std::size_t k = 0; k + 1 < records.size(); k += 2) {
         const CEndRecord& start = records[k];
         const CEndRecord& end = records[k + 1];
@@ -112,9 +114,10 @@ int BuildNodeGraph(const std::vector<CKrvElement*>& elements, CBoundaryNodeGraph
             graph.AddSelfClosed(start.m_Element);
             continue;
         }
-        graph.AddEntry(CKrvBoundaryNode{start.m_Node, end.m_Node, start.m_Element, 1});
-        graph.AddEntry(CKrvBoundaryNode{end.m_Node, start.m_Node, start.m_Element, 0});
+        entries.push_back(CKrvBoundaryNode{start.m_Node, end.m_Node, start.m_Element, 1});
+        entries.push_back(CKrvBoundaryNode{end.m_Node, start.m_Node, start.m_Element, 0});
     }
+    graph.AddEntries(entries);
     graph.RemoveSelfLoops();
     graph.PruneDeadEnds();
     return kKrvDone;
@@ -142,6 +145,27 @@ void CBoundaryNodeGraph::AddEntry(const CKrvBoundaryNode& entry)
 {
     m_Nodes[entry.m_HomeNode].insert(entry);
     NoteChanged(entry.m_HomeNode);
+}
+
+void CBoundaryNodeGraph::AddEntries(std::vector<CKrvBoundaryNode>& entries)
+{
+    // Stable: of two entries of one element at one node (which the sets
+    // hold once) the first goes in, as one by one.
+    std::stable_sort(entries.begin(), entries.end(), [](const CKrvBoundaryNode& a, const CKrvBoundaryNode& b) {
+        if (a.m_HomeNode != b.m_HomeNode)
+            return a.m_HomeNode < b.m_HomeNode;
+        return IterSetNodeComp()(a, b);
+    });
+    auto node = m_Nodes.end();
+    for (const CKrvBoundaryNode& entry : entries) {
+        if (node == m_Nodes.end() || node->first != entry.m_HomeNode) {
+            node = m_Nodes.lower_bound(entry.m_HomeNode);
+            if (node == m_Nodes.end() || node->first != entry.m_HomeNode)
+                node = m_Nodes.emplace_hint(node, entry.m_HomeNode, NodeSet());
+        }
+        node->second.insert(node->second.end(), entry);
+        NoteChanged(entry.m_HomeNode);
+    }
 }
 
 void CBoundaryNodeGraph::NoteChanged(int node)

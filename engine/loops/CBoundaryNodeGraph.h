@@ -45,6 +45,8 @@ public:
 
     // Build step: the entry goes into the set of its home node.
     void AddEntry(const CKrvBoundaryNode& entry);
+    // AddEntry for many at once; in node order, each goes in at the end.
+    void AddEntries(std::vector<CKrvBoundaryNode>& entries);
     void AddSelfClosed(CKrvElement* element) { m_SelfClosed.push_back(element); }
 
     int Clear();

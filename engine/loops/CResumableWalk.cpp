@@ -3,7 +3,8 @@
 #include "core/KrvException.h"
 #include "engine/elements/AbortPoll.h"
 
-CResumableWalk::CResumableWalk(CBoundaryNodeGraph& graph, int mode) : m_Graph(graph), m_Mode(mode)
+CResumableWalk::CResumableWalk(CBoundaryNodeGraph& graph, int mode)
+    : m_Graph(graph), m_Mode(mode), m_Probe(graph, mode)
 {
     m_Graph.LogChanges(true);
 }
@@ -13,11 +14,14 @@ CResumableWalk::~CResumableWalk()
     m_Graph.LogChanges(false);
 }
 
-int CResumableWalk::Trace(CTracePath& path, std::uint8_t& closedLate, CKrvBoundaryNode& closing)
+int CResumableWalk::Trace(CTracePath& path, std::uint8_t& closedLate, CKrvBoundaryNode& closing, bool* outside)
 {
     path.Clear();
     closedLate = 0;
+    if (outside != nullptr)
+        *outside = false;
     Position present = 0;
+    bool goesOutside = false;
     try {
         DropChangedSteps();
         if (m_Walk.Empty() && !Start()) {
@@ -25,8 +29,9 @@ int CResumableWalk::Trace(CTracePath& path, std::uint8_t& closedLate, CKrvBounda
             Forget();
             return kKrvDone;
         }
+        goesOutside = outside != nullptr && m_Probe.Begin(m_Walk);
         CKrvBoundaryNode current = m_Walk.ByPosition().rbegin()->second;
-        for (Position p = static_cast<Position>(m_Walk.Size());; ++p) {
+        for (Position p = static_cast<Position>(m_Walk.Size()); !goesOutside; ++p) {
             CKrvBoundaryNode next;
             if (m_Graph.PickNextEdge(current, m_Mode, next) != kKrvDone)
                 break;
@@ -37,6 +42,7 @@ int CResumableWalk::Trace(CTracePath& path, std::uint8_t& closedLate, CKrvBounda
                 }
                 break;
             }
+            goesOutside = outside != nullptr && m_Probe.Step(next);
             current = next;
             PollAbort();
         }
@@ -44,6 +50,12 @@ int CResumableWalk::Trace(CTracePath& path, std::uint8_t& closedLate, CKrvBounda
         Forget();
         path.Clear();
         throw;
+    }
+    if (goesOutside) {
+        closing = *m_Walk.At(1);
+        *outside = true;
+        Forget();
+        return kKrvDone;
     }
     if (closedLate == 0) {
         // The walk closed on its start; whatever the caller removes now

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/loops/CBoundaryNodeGraph.h"
+#include "engine/loops/COutsideProbe.h"
 #include "engine/loops/CTracePath.h"
 
 class CResumableWalk {
@@ -29,7 +30,11 @@ public:
     CResumableWalk& operator=(const CResumableWalk&) = delete;
 
     // As CBoundaryNodeGraph::TracePath: path, flag and closing entry alike.
-    int Trace(CTracePath& path, std::uint8_t& closedLate, CKrvBoundaryNode& closing);
+    // With outside given, a face walk that is found to go round the outside
+    // of its component stops there: outside comes back true, the path
+    // empty and closing the walk's first edge, which the pass removes as it
+    // would after the whole walk (a clockwise walk keeps no loop).
+    int Trace(CTracePath& path, std::uint8_t& closedLate, CKrvBoundaryNode& closing, bool* outside = nullptr);
 
 private:
     using Position = CTracePath::Position;
@@ -50,4 +55,5 @@ private:
     int m_StartNode = -1;
     std::unordered_map<int, Position> m_FirstStep;
     std::vector<int> m_Changed;
+    COutsideProbe m_Probe;
 };

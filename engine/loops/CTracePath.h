@@ -33,6 +33,8 @@ public:
     std::size_t Size() const { return m_ByPosition.size(); }
     const Entries& ByPosition() const { return m_ByPosition; }
     const CKrvBoundaryNode& First() const { return m_ByPosition.begin()->second; }
+    // Whether the path crosses the entry's element in the entry's direction.
+    bool Contains(const CKrvBoundaryNode& entry) const { return m_ByTraversal.count(entry) != 0; }
     // Null when no entry has this position.
     const CKrvBoundaryNode* At(Position position) const;
 

@@ -74,24 +74,28 @@ void CutElementsAtHulls(const SizeClasses& classes, ElementList& elements, Eleme
         SegmentTreeList trees;
         std::deque<ElementPos> positions;
         BuildSegmentIndex(elements, trees, positions);
+        // Every band is asked alike, so one tree of all their segments
+        // answers at once.
+        std::vector<SegmentValue> values;
+        for (const SegmentTree& band : trees)
+            values.insert(values.end(), band.begin(), band.end());
+        const SegmentTree segments(values.begin(), values.end());
         std::vector<SegmentValue> hits;
         for (const HullTree& tree : classes) {
             for (const HullValue& value : tree) {
                 // An element has many segments in the box; it is cut once.
                 std::set<std::size_t> seen;
-                for (const SegmentTree& segments : trees) {
-                    hits.clear();
-                    segments.query(bgi::intersects(value.first), std::back_inserter(hits));
-                    for (const SegmentValue& hit : hits) {
-                        if (!seen.insert(hit.second).second)
-                            continue;
-                        const ElementPos element = positions[hit.second];
-                        std::list<double> params;
-                        IntersectHullWithCurve(*value.second, **element, params);
-                        if (!params.empty()) {
-                            std::list<double>& entry = splitMap[element];
-                            entry.splice(entry.end(), params);
-                        }
+                hits.clear();
+                segments.query(bgi::intersects(value.first), std::back_inserter(hits));
+                for (const SegmentValue& hit : hits) {
+                    if (!seen.insert(hit.second).second)
+                        continue;
+                    const ElementPos element = positions[hit.second];
+                    std::list<double> params;
+                    IntersectHullWithCurve(*value.second, **element, params);
+                    if (!params.empty()) {
+                        std::list<double>& entry = splitMap[element];
+                        entry.splice(entry.end(), params);
                     }
                 }
             }

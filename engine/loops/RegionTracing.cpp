@@ -86,8 +86,12 @@ int TraceRegionPass(CBoundaryNodeGraph& graph, LoopList& regions)
         CTracePath path;
         std::uint8_t closedLate = 0;
         CKrvBoundaryNode closing;
-        walk.Trace(path, closedLate, closing);
-        if (closedLate == 0) {
+        bool outside = false;
+        walk.Trace(path, closedLate, closing, &outside);
+        if (outside) {
+            // Round the outside of its component: clockwise, so it keeps
+            // nothing, and its first edge goes as after the whole walk.
+        } else if (closedLate == 0) {
             if (path.Size() > 1) {
                 closing = *path.At(1);
                 KeepCounterClockwise(path, regions);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <random>
 #include <sstream>
@@ -167,4 +168,141 @@ TEST_F(ResumableWalkTest, DoubledLinesLeaveTheirRegion)
     TraceRegionPass(graph, regions);
     EXPECT_TRUE(graph.IsEmpty());
     EXPECT_EQ(SortedAreas(regions), (std::vector<double>{50.0}));
+}
+
+namespace {
+
+// The face pass as the walks alone give it, with no early end for walks
+// round the outside: every walk is traced whole and judged by its area.
+void PlainFacePass(CBoundaryNodeGraph& graph, LoopList& regions)
+{
+    for (int n = 0; !graph.IsEmpty() && n < 100000; ++n) {
+        CTracePath path;
+        std::uint8_t closedLate = 0;
+        CKrvBoundaryNode closing;
+        graph.TracePath(path, TurnFace, closedLate, closing);
+        if (closedLate == 0 && path.Size() > 1) {
+            closing = *path.At(1);
+            regions.emplace_back(path);
+            if (regions.back().SignedArea() < 0.0)
+                regions.pop_back();
+        }
+        if (closing.m_Element == nullptr)
+            break;
+        graph.RemoveClosingEdge(closing);
+    }
+}
+
+// The lattice side (x, y)-(x, y + 1) as an arc bulging 0.3 to the left,
+// beyond both its ends.
+std::unique_ptr<CKrvElement> MakeLeftBulge(int x, int y)
+{
+    const double sagitta = 0.3;
+    const double radius = (0.25 + sagitta * sagitta) / (2.0 * sagitta);
+    const double cx = x - sagitta + radius;
+    const double cy = y + 0.5;
+    const double half = std::atan2(0.5, cx - x);
+    return MakeArc(cx, cy, radius, 3.14159265358979323846 - half, 3.14159265358979323846 + half);
+}
+
+// Unit sides of an 8 x 8 lattice, each drawn at random: rooms, corridors
+// and lines joining them (bridges); for some seeds vertical sides as arcs
+// bulging to the left, for others some sides drawn twice.
+void AddLatticeSides(ElementList& list, unsigned seed)
+{
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> percent(0, 99);
+    const int twice = seed % 3 == 0 ? 8 : 0;
+    for (int x = 0; x <= 8; ++x) {
+        for (int y = 0; y <= 8; ++y) {
+            if (x < 8 && percent(random) < 55) {
+                list.push_back(MakeLine(x, y, x + 1, y));
+                if (percent(random) < twice)
+                    list.push_back(MakeLine(x, y, x + 1, y));
+            }
+            if (y < 8 && percent(random) < 55) {
+                const bool bulge = seed % 2 == 0 && percent(random) < 30;
+                list.push_back(bulge ? MakeLeftBulge(x, y) : MakeLine(x, y, x, y + 1));
+                if (percent(random) < twice)
+                    list.push_back(MakeLine(x, y, x, y + 1));
+            }
+        }
+    }
+}
+
+// The regions that outlast the small loop pass, in order, each by its area
+// and the nodes of its walk.  Of two lines drawn over each other either may
+// bound a region, and the empty loop between them may or may not be found:
+// neither changes what is measured.
+std::string DescribeRegions(LoopList& loops)
+{
+    std::ostringstream out;
+    for (CKrvClosedLoop& loop : loops) {
+        if (loop.SignedArea() < 1e-5)
+            continue;
+        out << loop.SignedArea() << ":";
+        for (const std::string& node : PathNodes(loop.m_Path))
+            out << " " << node;
+        out << "\n";
+    }
+    return out.str();
+}
+
+}  // namespace
+
+// A walk that leaves the lowest node along a bridge goes round the outside
+// of its component and is stopped early; the regions, their order and
+// their walks are those of walks traced whole.  An arc reaching left round
+// the lowest node makes the face below a bridge a room, which must be kept.
+TEST_F(ResumableWalkTest, RegionsAreThoseOfWholeWalks)
+{
+    struct Case {
+        std::string name;
+        std::function<void(ElementList&)> make;
+    };
+    std::vector<Case> cases = {
+        {"two squares joined by a line",
+         [](ElementList& l) {
+             AddRectangle(l, 0, 0, 1, 1);
+             l.push_back(MakeLine(1, 1, 3, 2));
+             AddRectangle(l, 3, 2, 4, 3);
+         }},
+        {"a room of 24 unit sides, a corridor from its lowest corner to a square",
+         [](ElementList& l) {
+             for (int i = 0; i < 6; ++i) {
+                 l.push_back(MakeLine(i, 0, i + 1, 0));
+                 l.push_back(MakeLine(6, i, 6, i + 1));
+                 l.push_back(MakeLine(i + 1, 6, i, 6));
+                 l.push_back(MakeLine(0, i + 1, 0, i));
+             }
+             l.push_back(MakeLine(0, 0, 1, -1));
+             l.push_back(MakeLine(1, -1, 2, -2));
+             AddRectangle(l, 2, -3, 3, -2);
+         }},
+        {"a line from the lowest node into a room closed by an arc on the left",
+         [](ElementList& l) {
+             const double degree = 3.14159265358979323846 / 180.0;
+             l.push_back(MakeArc(0, 0, 10, 80 * degree, 280 * degree));
+             l.push_back(MakeArc(0, 0, 10, -80 * degree, 80 * degree));
+             const double x = 10 * std::cos(280 * degree);
+             const double y = 10 * std::sin(280 * degree);
+             l.push_back(MakeLine(x, y, x, y + 2));
+             AddRectangle(l, x, y + 2, x + 1, y + 3);
+         }},
+    };
+    for (unsigned seed = 1; seed <= 40; ++seed)
+        cases.push_back({"lattice sides " + std::to_string(seed), [seed](ElementList& l) { AddLatticeSides(l, seed); }});
+    for (const Case& c : cases) {
+        ElementList elements;
+        c.make(elements);
+        CBoundaryNodeGraph graph;
+        BuildNodeGraph(elements, graph);
+        CBoundaryNodeGraph plain(graph);
+        LoopList expected;
+        PlainFacePass(plain, expected);
+        LoopList obtained;
+        TraceRegionPass(graph, obtained);
+        EXPECT_EQ(DescribeRegions(obtained), DescribeRegions(expected)) << c.name;
+        EXPECT_TRUE(graph.IsEmpty()) << c.name;
+    }
 }
