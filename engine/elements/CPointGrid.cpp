@@ -10,6 +10,7 @@
 #include "core/DebugOutput.h"
 #include "core/KrvException.h"
 #include "engine/elements/CEngineWarnings.h"
+#include "engine/elements/FuzzValues.h"
 #include "engine/elements/GridOrigins.h"
 #include "engine/elements/PlaneGeometry.h"
 #include "host/geometry/AcGeMatrix2d.h"
@@ -112,7 +113,17 @@ void CPointGrid::Build(double margin)
     const double span = std::max(m_Width, m_Height);
     // The margin is the scale of every radius the engine asks for; without
     // one, cells of the extent over sqrt(n) give about one point a cell.
-    m_CellSize = usedMargin > 0.0 ? usedMargin : span / std::max(1.0, std::floor(std::sqrt(n)));
+    // Points dense against the margin (long lines crossing many times) get
+    // those smaller cells too, down to a sixteenth of the margin and never
+    // below the radii the engine asks for: with cells of the margin a
+    // query would scan more points the more the drawing holds.
+    const double spread = span / std::max(1.0, std::floor(std::sqrt(n)));
+    if (usedMargin > 0.0) {
+        const double smallest = std::max({usedMargin / 16.0, g_fuzz.m_SubFuzz, 3.0 * g_fuzz.m_ElementalFuzz});
+        m_CellSize = std::min(usedMargin, std::max(spread, smallest));
+    } else {
+        m_CellSize = spread;
+    }
     if (!(m_CellSize > 0.0) || !IsFiniteValue(m_CellSize))
         m_CellSize = 1.0;
     m_CellSize = std::max(m_CellSize, span / kMaxCellsPerSide);

@@ -7,11 +7,11 @@
 // lower-left corner becomes (0, 0)) and records the origin for the calling
 // thread in g_gridOrigins, so the caller can move them back.
 //
-// The cells are squares of a fixed size (the margin, normally g_gridMargin)
-// hashed into n buckets and sorted by counting sort.  Their size does not
-// follow the extent of the points, so one far outlier cannot crowd all other
-// points into one cell, and a query scans as many cells around its own as
-// its radius needs.
+// The cells are squares of the margin (normally g_gridMargin), or smaller
+// where the points are dense against it, hashed into n buckets and sorted
+// by counting sort.  They are never larger than the margin, so one far
+// outlier cannot crowd all other points into one cell, and a query scans as
+// many cells around its own as its radius needs.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

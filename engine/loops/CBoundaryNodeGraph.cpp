@@ -288,17 +288,18 @@ bool CBoundaryNodeGraph::RemoveFirstComponent()
     if (m_Nodes.empty())
         return false;
     const std::size_t before = m_Nodes.size();
-    std::deque<int> queue{m_Nodes.begin()->first};
-    std::set<int> visited{queue.front()};
-    while (!queue.empty() && !m_Nodes.empty()) {
-        const int number = queue.front();
-        queue.pop_front();
+    // A node goes when it is first taken; taken again through another of
+    // its edges, it is no longer there.  So every edge adds one number and
+    // no set of visited nodes is needed.
+    std::vector<int> pending{m_Nodes.begin()->first};
+    while (!pending.empty() && !m_Nodes.empty()) {
+        const int number = pending.back();
+        pending.pop_back();
         const auto node = m_Nodes.find(number);
         if (node == m_Nodes.end())
             continue;
         for (const CKrvBoundaryNode& entry : node->second)
-            if (visited.insert(entry.m_FarNode).second)
-                queue.push_back(entry.m_FarNode);
+            pending.push_back(entry.m_FarNode);
         m_Nodes.erase(node);
         NoteChanged(number);
     }

@@ -184,19 +184,20 @@ int RemoveDuplicateClosedElements(ElementList& closed)
             while (end < items.size() && owners[PayloadIndex(items[end])] == element)
                 ++end;
             if (removal.count(element) == 0) {
-                std::map<const CKrvElement*, int> hits;
+                // Only the curves met near a sample can be met near all.
+                std::map<ElementPos, int, ElementNumberLess> hits;
                 for (std::size_t k = i; k < end; ++k) {
                     grid.QueryNear(k, g_fuzz.m_ElementalFuzz, near);
                     for (CGridItem* item : near) {
                         const ElementPos other = owners[PayloadIndex(*item)];
                         if (other != element)
-                            ++hits[other->get()];
+                            ++hits[other];
                     }
                 }
                 const int samples = static_cast<int>(end - i);
-                for (std::size_t k = 0; k < owners.size(); ++k)
-                    if (owners[k] != element && hits[owners[k]->get()] == samples)
-                        removal.insert(owners[k]);
+                for (const auto& hit : hits)
+                    if (hit.second == samples)
+                        removal.insert(hit.first);
             }
             i = end;
             PollAbort();

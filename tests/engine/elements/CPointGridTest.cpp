@@ -36,17 +36,32 @@ TEST_F(CPointGridTest, QueriesMatchABruteForceScanForEveryRadius)
 {
     std::mt19937 random(7);
     std::uniform_real_distribution<double> coordinate(-50.0, 50.0);
-    std::vector<AcGePoint2d> points;
+    std::vector<AcGePoint2d> spread;
     for (int i = 0; i < 400; ++i)
-        points.emplace_back(coordinate(random), coordinate(random));
+        spread.emplace_back(coordinate(random), coordinate(random));
     // A cluster and one far outlier.
     for (int i = 0; i < 50; ++i)
-        points.emplace_back(10.0 + i * 1e-4, 10.0);
-    points.emplace_back(1e7, -1e7);
-    for (double margin : {0.1, 2.0, 0.0}) {
+        spread.emplace_back(10.0 + i * 1e-4, 10.0);
+    spread.emplace_back(1e7, -1e7);
+    // Dense against the margin: cells smaller than the margin.
+    std::vector<AcGePoint2d> dense;
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    for (int i = 0; i < 2000; ++i)
+        dense.emplace_back(unit(random), unit(random));
+    struct Case {
+        const std::vector<AcGePoint2d>* points;
+        double margin;
+    };
+    const std::vector<Case> cases = {{&spread, 0.1}, {&spread, 2.0}, {&spread, 0.0}, {&dense, 2.0}};
+    for (const Case& c : cases) {
+        const std::vector<AcGePoint2d>& points = *c.points;
+        const double margin = c.margin;
         for (double radius : {0.0, 0.05, 1.0, 7.5, 40.0}) {
             std::vector<CGridItem> items = Items(points);
             CPointGrid grid(items, margin);
+            if (&points == &dense) {
+                EXPECT_LT(grid.CellSize(), margin);
+            }
             std::vector<CGridItem*> result;
             for (std::size_t i = 0; i < points.size(); i += 7) {
                 grid.QueryNear(i, radius, result);
