@@ -111,7 +111,17 @@ int BuildNodeGraph(const std::vector<CKrvElement*>& elements, CBoundaryNodeGraph
         const CEndRecord& start = records[k];
         const CEndRecord& end = records[k + 1];
         if (start.m_Node == end.m_Node) {
-            graph.AddSelfClosed(start.m_Element);
+            // Ends within the tolerance of each other close the curve: a
+            // region of its own.  Ends that share a node only through a
+            // point between them (up to twice the tolerance apart) close
+            // nothing, and the element is left out like any other whose
+            // ends fall into one node.
+            const AcGePoint3d a = start.m_Element->EndPoint(0);
+            const AcGePoint3d b = start.m_Element->EndPoint(1);
+            if (AcGePoint2d(a.x, a.y).distanceTo(AcGePoint2d(b.x, b.y)) <= g_fuzz.m_ElementalFuzz)
+                graph.AddSelfClosed(start.m_Element);
+            else
+                WriteDebugText("\nCriticalNode Error1!");
             continue;
         }
         entries.push_back(CKrvBoundaryNode{start.m_Node, end.m_Node, start.m_Element, 1});

@@ -74,6 +74,13 @@ TEST_F(BoundaryNodeGraphTest, BuildKeepsOnlyCycles)
          [ef](ElementList& l) { l.push_back(MakeArc(0, 0, 1, 0.0, 2.0 * kPi - 0.5 * ef)); },
          {},
          1},
+        {"a short line whose ends share a node only through a point between them",
+         [ef](ElementList& l) {
+             l.push_back(MakeLine(0, 0, 0, 1.5 * ef));
+             l.push_back(MakeLine(-0.01 * ef, 0.75 * ef, -1, 0.75 * ef));
+         },
+         {},
+         0},
         {"two squares sharing a side", [](ElementList& l) { AddTwoSquares(l); }, {2, 2, 3, 3, 2, 2}, 0},
     };
     for (const Case& c : cases) {
