@@ -70,14 +70,14 @@ void BuildSplitIndex(ElementList& list, SplitIndex& index)
     for (const std::vector<SegmentValue>& segments : index.m_SegmentsOf)
         all.insert(all.end(), segments.begin(), segments.end());
     index.m_All = SegmentTree(all.begin(), all.end());
-    // The bands live on in the order and the ranks.
-    index.m_Trees.clear();
     if (g_debugTrace) {
         WriteDebugText((boost::format("\nSize i-2: %d ") % list.size()).str());
         WriteDebugText((boost::format("\nMainTreeList: <%d>") % index.m_Trees.size()).str());
         for (const SegmentTree& tree : index.m_Trees)
             WriteDebugText((boost::format("\n-- Tree Size: <%d>") % tree.size()).str());
     }
+    // The bands live on in the order and the ranks.
+    index.m_Trees.clear();
 }
 
 // Distinct element references of the hits, in element-number order.
