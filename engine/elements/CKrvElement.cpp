@@ -587,7 +587,7 @@ void CKrvElement::BuildSamples(const std::set<double>& params)
         WriteDebugText("\nIncorrect Set Length 1!");
     else if (params.size() == 1)
         WriteDebugText("\nIncorrect Set Length 2!");
-    std::deque<CKrvSample> samples;
+    SampleQueue samples;
     std::vector<SampleTreeValue> entries;
     entries.reserve(params.size());
     for (double param : params) {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <boost/container/deque.hpp>
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -45,6 +46,11 @@ using SamplePoint = boost::geometry::model::d2::point_xy<double>;
 // A tree entry: the sample's point and the position of its sample.
 using SampleTreeValue = std::pair<SamplePoint, std::size_t>;
 using SampleTree = boost::geometry::index::rtree<SampleTreeValue, boost::geometry::index::rstar<16, 4, 4, 32>>;
+
+struct CKrvSample;
+// A double-ended queue that holds no memory while empty: most elements are
+// lines and arcs, which keep no samples.
+using SampleQueue = boost::container::deque<CKrvSample>;
 
 struct CKrvSample {
     double m_Param = 0.0;
@@ -109,7 +115,7 @@ public:
     static AcGePoint2d ToPoint(const SamplePoint& p) { return AcGePoint2d(p.x(), p.y()); }
 
     std::set<double> m_SplitParams;
-    std::deque<CKrvSample> m_Samples;
+    SampleQueue m_Samples;
     std::int16_t m_Kind = kKindLine;
     std::int32_t m_ElementNo = 0;
     std::unique_ptr<AcGeCurve2d> m_Curve;

@@ -132,15 +132,17 @@ void CPointGrid::Build(double margin)
     Bucket();
 }
 
+std::int64_t CPointGrid::IndexOf(double value, std::int64_t count) const
+{
+    if (!IsFiniteValue(value) || value < 0.0)
+        return 0;
+    const double index = std::floor(value / m_CellSize);
+    return index >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::int64_t>(index);
+}
+
 CPointGrid::CellKey CPointGrid::CellOf(const AcGePoint2d& point) const
 {
-    const auto clampIndex = [this](double value, std::int64_t count) {
-        if (!IsFiniteValue(value) || value < 0.0)
-            return std::int64_t{0};
-        const double index = std::floor(value / m_CellSize);
-        return index >= static_cast<double>(count - 1) ? count - 1 : static_cast<std::int64_t>(index);
-    };
-    return CellKey{clampIndex(point.x, m_Columns), clampIndex(point.y, m_Rows)};
+    return CellKey{IndexOf(point.x, m_Columns), IndexOf(point.y, m_Rows)};
 }
 
 std::size_t CPointGrid::BucketOf(const CellKey& cell) const
@@ -191,23 +193,29 @@ std::size_t CPointGrid::QueryNear(std::size_t i, double radius, std::vector<CGri
         return 0;
     const AcGePoint2d point = (*m_Query)[i].m_Point;
     const CellKey home = CellOf(point);
-    const double reach = IsFiniteValue(radius) && radius > 0.0 ? std::ceil(radius / m_CellSize) : 0.0;
-    const double block = (2.0 * reach + 1.0) * (2.0 * reach + 1.0);
+    // The cells under the square of the radius around the point, widened by
+    // a hair so that rounding in the differences cannot leave out a cell
+    // holding a point at the radius.
+    const double reach = IsFiniteValue(radius) && radius > 0.0 ? radius : 0.0;
+    const double slack = reach * 1e-9 + (std::fabs(point.x) + std::fabs(point.y) + m_CellSize) * 1e-14;
+    const CellKey low{IndexOf(point.x - reach - slack, m_Columns), IndexOf(point.y - reach - slack, m_Rows)};
+    const CellKey high{IndexOf(point.x + reach + slack, m_Columns), IndexOf(point.y + reach + slack, m_Rows)};
+    const double block = static_cast<double>(high.m_Column - low.m_Column + 1) *
+                         static_cast<double>(high.m_Row - low.m_Row + 1);
     if (block >= static_cast<double>(m_BucketCount)) {
         // A radius wider than the grid's share per point: every bucket once.
         for (CGridItem* item : m_Sorted) {
             if (IsWithin(item->m_Point, point, radius))
                 result.push_back(item);
         }
+    } else if (block == 1.0) {
+        ScanCell(home, point, radius, result);
     } else {
-        const auto k = static_cast<std::int64_t>(reach);
         std::vector<std::size_t>& buckets = m_QueryBuckets;
         buckets.clear();
         const std::size_t homeBucket = BucketOf(home);
-        for (std::int64_t column = std::max<std::int64_t>(0, home.m_Column - k);
-             column <= std::min(m_Columns - 1, home.m_Column + k); ++column) {
-            for (std::int64_t row = std::max<std::int64_t>(0, home.m_Row - k);
-                 row <= std::min(m_Rows - 1, home.m_Row + k); ++row) {
+        for (std::int64_t column = low.m_Column; column <= high.m_Column; ++column) {
+            for (std::int64_t row = low.m_Row; row <= high.m_Row; ++row) {
                 const std::size_t b = BucketOf(CellKey{column, row});
                 if (b != homeBucket)
                     buckets.push_back(b);

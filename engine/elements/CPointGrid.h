@@ -57,6 +57,7 @@ private:
 
     void Build(double margin);
     int Bucket();
+    std::int64_t IndexOf(double value, std::int64_t count) const;
     CellKey CellOf(const AcGePoint2d& point) const;
     std::size_t BucketOf(const CellKey& cell) const;
     void ScanCell(const CellKey& cell, const AcGePoint2d& point, double radius, std::vector<CGridItem*>& result) const;

@@ -81,26 +81,31 @@ int SimplifySplinePolygon(const CKrvElement& element, std::deque<CSegmentRecord>
     return kKrvDone;
 }
 
+int SortByBoxArea(ElementList& list)
+{
+    if (list.size() < 2)
+        return kKrvDone;
+    // Stable like a list sort, with each area taken once and the nodes
+    // relinked in their new order.
+    std::vector<std::pair<double, ElementList::iterator>> keyed;
+    keyed.reserve(list.size());
+    for (auto it = list.begin(); it != list.end(); ++it)
+        keyed.emplace_back(BoxArea(**it, g_fuzz.m_ElementalFuzz), it);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    ElementList sorted;
+    for (const auto& entry : keyed)
+        sorted.splice(sorted.end(), list, entry.second);
+    list.swap(sorted);
+    return kKrvDone;
+}
+
 int BuildSegmentIndex(ElementList& list, SegmentTreeList& trees, std::deque<ElementPos>& positions)
 {
     if (list.empty()) {
         CEngineWarnings::Show(L"Error 35-76");
         return kKrvFailed;
     }
-    if (list.size() > 1) {
-        // By BoxAreaLess, stable like a list sort, with each area taken
-        // once and the nodes relinked in their new order.
-        std::vector<std::pair<double, ElementList::iterator>> keyed;
-        keyed.reserve(list.size());
-        for (auto it = list.begin(); it != list.end(); ++it)
-            keyed.emplace_back(BoxArea(**it, g_fuzz.m_ElementalFuzz), it);
-        std::stable_sort(keyed.begin(), keyed.end(),
-                         [](const auto& a, const auto& b) { return a.first < b.first; });
-        ElementList sorted;
-        for (const auto& entry : keyed)
-            sorted.splice(sorted.end(), list, entry.second);
-        list.swap(sorted);
-    }
+    SortByBoxArea(list);
     double threshold = 1.2 * BoxArea(*list.front(), 0.0);
     std::vector<SegmentValue> band;
     std::deque<CSegmentRecord> segments;

@@ -33,6 +33,11 @@ using SegmentTreeList = std::list<SegmentTree>;
 // The element's box grown by m_ElementalFuzz on every side, compared by area.
 bool BoxAreaLess(const CKrvElement& a, const CKrvElement& b);
 
+// Orders the list by BoxAreaLess, keeping the order of equals.
+int SortByBoxArea(ElementList& list);
+// Sorts the list and indexes the segments of its elements (points left
+// out), banded by box area; positions[reference] is the element of a
+// segment.  Replaces each element's box by the box of its segments.
 int BuildSegmentIndex(ElementList& list, SegmentTreeList& trees, std::deque<ElementPos>& positions);
 
 // Chords of the spline's thinned samples (the ellipse's samples as they

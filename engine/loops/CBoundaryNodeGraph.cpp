@@ -2,9 +2,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <functional>
 #include <utility>
+#include <vector>
 
+#include <boost/container/small_vector.hpp>
 #include <boost/format.hpp>
 
 #include "core/DebugOutput.h"
@@ -25,30 +29,62 @@ struct CEndRecord {
     std::int16_t m_End = 0;
 };
 
-// Point items in x order, equal x in y order: node 0 is then the lowest of
-// the leftmost end points, and numbers grow with x.
-bool EndPointLess(const CGridItem& a, const CGridItem& b)
-{
-    if (a.m_Point.x != b.m_Point.x)
-        return a.m_Point.x < b.m_Point.x;
-    return a.m_Point.y < b.m_Point.y;
-}
-
 struct CKeyedEntry {
     CEdgeTurnKey m_Key;
     const CKrvBoundaryNode* m_Entry;
 };
 
-void SortByTurn(std::vector<CKeyedEntry>& keyed)
+// The keys of one node's edges: most nodes join a handful, kept off the heap.
+using KeyedEntries = boost::container::small_vector<CKeyedEntry, 8>;
+
+void SortByTurn(KeyedEntries& keyed)
 {
     // Stable: entries with equal keys keep the node set's element order.
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const CKeyedEntry& a, const CKeyedEntry& b) { return TurnKeyLess(a.m_Key, b.m_Key); });
+    const auto less = [](const CKeyedEntry& a, const CKeyedEntry& b) { return TurnKeyLess(a.m_Key, b.m_Key); };
+    if (keyed.size() > 16) {
+        std::stable_sort(keyed.begin(), keyed.end(), less);
+        return;
+    }
+    // An insertion sort for the few edges of most nodes.
+    for (std::size_t i = 1; i < keyed.size(); ++i) {
+        const CKeyedEntry moving = keyed[i];
+        std::size_t j = i;
+        for (; j > 0 && less(moving, keyed[j - 1]); --j)
+            keyed[j] = keyed[j - 1];
+        keyed[j] = moving;
+    }
+}
+
+// Point items in x order, equal x in y order, else in their own order: node
+// 0 is then the lowest of the leftmost end points, and numbers grow with x.
+void SortEndPoints(std::vector<CGridItem>& items)
+{
+    struct CPointKey {
+        double m_X;
+        double m_Y;
+        std::size_t m_Index;
+    };
+    std::vector<CPointKey> keys;
+    keys.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        keys.push_back(CPointKey{items[i].m_Point.x, items[i].m_Point.y, i});
+    std::sort(keys.begin(), keys.end(), [](const CPointKey& a, const CPointKey& b) {
+        if (a.m_X != b.m_X)
+            return a.m_X < b.m_X;
+        if (a.m_Y != b.m_Y)
+            return a.m_Y < b.m_Y;
+        return a.m_Index < b.m_Index;
+    });
+    std::vector<CGridItem> sorted;
+    sorted.reserve(items.size());
+    for (const CPointKey& key : keys)
+        sorted.push_back(std::move(items[key.m_Index]));
+    items.swap(sorted);
 }
 
 void NumberNodes(std::vector<CGridItem>& items, std::vector<CEndRecord>& records)
 {
-    std::stable_sort(items.begin(), items.end(), EndPointLess);
+    SortEndPoints(items);
     CPointGrid grid(items, g_gridMargin);
     std::vector<CGridItem*> near;
     int node = 0;
@@ -159,15 +195,32 @@ void CBoundaryNodeGraph::AddEntry(const CKrvBoundaryNode& entry)
 
 void CBoundaryNodeGraph::AddEntries(std::vector<CKrvBoundaryNode>& entries)
 {
-    // Stable: of two entries of one element at one node (which the sets
-    // hold once) the first goes in, as one by one.
-    std::stable_sort(entries.begin(), entries.end(), [](const CKrvBoundaryNode& a, const CKrvBoundaryNode& b) {
-        if (a.m_HomeNode != b.m_HomeNode)
-            return a.m_HomeNode < b.m_HomeNode;
-        return IterSetNodeComp()(a, b);
+    // In node order, then in the sets' element order (number, then
+    // address), the keys read once.  Stable: of two entries of one element
+    // at one node (which the sets hold once) the first goes in, as one by
+    // one.
+    struct CEntryKey {
+        int m_Node;
+        std::int32_t m_Number;
+        const CKrvElement* m_Element;
+        std::size_t m_Index;
+    };
+    std::vector<CEntryKey> keys;
+    keys.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        keys.push_back(CEntryKey{entries[i].m_HomeNode, entries[i].m_Element->m_ElementNo, entries[i].m_Element, i});
+    std::sort(keys.begin(), keys.end(), [](const CEntryKey& a, const CEntryKey& b) {
+        if (a.m_Node != b.m_Node)
+            return a.m_Node < b.m_Node;
+        if (a.m_Number != b.m_Number)
+            return a.m_Number < b.m_Number;
+        if (a.m_Element != b.m_Element)
+            return std::less<const CKrvElement*>()(a.m_Element, b.m_Element);
+        return a.m_Index < b.m_Index;
     });
     auto node = m_Nodes.end();
-    for (const CKrvBoundaryNode& entry : entries) {
+    for (const CEntryKey& key : keys) {
+        const CKrvBoundaryNode& entry = entries[key.m_Index];
         if (node == m_Nodes.end() || node->first != entry.m_HomeNode) {
             node = m_Nodes.lower_bound(entry.m_HomeNode);
             if (node == m_Nodes.end() || node->first != entry.m_HomeNode)
@@ -398,7 +451,7 @@ int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBounda
     // From (-1, 0) the edges of the leftmost node run from about pi/2
     // (straight down) over pi (right) to about 3 pi/2 (straight up).
     const AcGeVector2d reference(-1.0, 0.0);
-    std::vector<CKeyedEntry> keyed;
+    KeyedEntries keyed;
     for (const CKrvBoundaryNode& entry : start)
         keyed.push_back(CKeyedEntry{entry.TurnKey(reference), &entry});
     SortByTurn(keyed);
@@ -437,7 +490,7 @@ int CBoundaryNodeGraph::PickNextEdge(const CKrvBoundaryNode& current, int mode, 
     }
     const AcGeVector2d back = current.Direction(current.m_FarEnd);
     const double backCurvature = current.Curvature(current.m_FarEnd);
-    std::vector<CKeyedEntry> keyed;
+    KeyedEntries keyed;
     for (const CKrvBoundaryNode& entry : node->second) {
         CEdgeTurnKey key{-1.0, 0.0};
         if (entry.m_Element != current.m_Element) {

@@ -316,6 +316,8 @@ void CKrvClosedLoop::MeasureOuterBoundary()
     std::vector<const CKrvBoundaryNode*> stack;
     std::map<int, std::size_t> reached{{m_Path.First().m_HomeNode, 0}};
     double bestArea = 0.0;
+    const CKrvBoundaryNode* lastStep = &m_Path.ByPosition().rbegin()->second;
+    bool cut = false;
     for (const auto& step : m_Path.ByPosition()) {
         stack.push_back(&step.second);
         const int node = step.second.m_FarNode;
@@ -325,6 +327,17 @@ void CKrvClosedLoop::MeasureOuterBoundary()
             continue;
         }
         const std::size_t from = again->second;
+        if (!cut && from == 0 && &step.second == lastStep) {
+            // A simple cycle, the walk itself: its ring is the loop's own.
+            if (m_Polygon.outer().size() >= 4 && m_SignedArea > bestArea) {
+                double length = 0.0;
+                for (const CKrvBoundaryNode* entry : stack)
+                    length += entry->m_Element->m_Length;
+                m_OuterLength = length;
+            }
+            return;
+        }
+        cut = true;
         CTracePath cycle;
         double length = 0.0;
         CTracePath::Position present = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
+#include <utility>
+#include <vector>
 #include <set>
 
 #include <boost/format.hpp>
@@ -12,6 +14,7 @@
 #include "core/KrvException.h"
 #include "engine/elements/CPointGrid.h"
 #include "engine/elements/ElementCleanup.h"
+#include "engine/elements/ElementDiscretisation.h"
 #include "engine/elements/FuzzValues.h"
 #include "engine/elements/SegmentIndex.h"
 #include "engine/loops/CKrvConvexHull.h"
@@ -65,39 +68,62 @@ void BuildSizeClasses(std::vector<CKrvConvexHull*>& hulls, SizeClasses& classes)
         classes.emplace_back(open.begin(), open.end());
 }
 
+// Every element with a segment in a hull's box is cut where it crosses the
+// hull, the hulls taken class by class in tree order.  The elements are few
+// against the hulls' boxes, so the segments ask one tree of all the boxes;
+// the pairs are then taken in the hulls' order, each element once per hull.
+// The list leaves sorted as the segment index sorts it, every element's box
+// replaced by the box of its segments.
 void CutElementsAtHulls(const SizeClasses& classes, ElementList& elements, ElementSplitMap& splitMap)
 {
     ElementList side;
     MoveElementsOfKind(elements, kKindPoint, side);
     MoveElementsOfKind(elements, kKindCircle, side);
     if (!elements.empty()) {
-        SegmentTreeList trees;
-        std::deque<ElementPos> positions;
-        BuildSegmentIndex(elements, trees, positions);
-        // Every band is asked alike, so one tree of all their segments
-        // answers at once.
-        std::vector<SegmentValue> values;
-        for (const SegmentTree& band : trees)
-            values.insert(values.end(), band.begin(), band.end());
-        const SegmentTree segments(values.begin(), values.end());
-        std::vector<SegmentValue> hits;
+        std::vector<ElementPos> visit;
+        visit.reserve(elements.size());
+        for (auto it = elements.begin(); it != elements.end(); ++it)
+            visit.push_back(it);
+        // Sorted on the boxes as they were, before the segments replace them.
+        SortByBoxArea(elements);
+        std::vector<CKrvConvexHull*> hulls;
+        std::vector<std::pair<HullBox, std::size_t>> boxes;
         for (const HullTree& tree : classes) {
             for (const HullValue& value : tree) {
-                // An element has many segments in the box; it is cut once.
-                std::set<std::size_t> seen;
+                boxes.emplace_back(value.first, hulls.size());
+                hulls.push_back(value.second);
+            }
+        }
+        const bgi::rtree<std::pair<HullBox, std::size_t>, bgi::quadratic<16, 4>> boxTree(boxes.begin(), boxes.end());
+        // (hull's place in the order, element's place in the visit)
+        std::vector<std::pair<std::size_t, std::size_t>> pairs;
+        std::deque<CSegmentRecord> segments;
+        std::vector<std::pair<HullBox, std::size_t>> hits;
+        for (std::size_t k = 0; k < visit.size(); ++k) {
+            segments.clear();
+            DiscretiseElement(visit[k], segments, k, 6, 10);
+            for (const CSegmentRecord& record : segments) {
+                // Boxes against the segment's box first: most segments are
+                // near no hull, and a segment is dearer to test than a box.
+                const GeoSegment segment = ToGeoSegment(record);
+                GeoBox envelope;
+                bg::envelope(segment, envelope);
                 hits.clear();
-                segments.query(bgi::intersects(value.first), std::back_inserter(hits));
-                for (const SegmentValue& hit : hits) {
-                    if (!seen.insert(hit.second).second)
-                        continue;
-                    const ElementPos element = positions[hit.second];
-                    std::list<double> params;
-                    IntersectHullWithCurve(*value.second, **element, params);
-                    if (!params.empty()) {
-                        std::list<double>& entry = splitMap[element];
-                        entry.splice(entry.end(), params);
-                    }
-                }
+                boxTree.query(bgi::intersects(envelope), std::back_inserter(hits));
+                for (const auto& hit : hits)
+                    if (bg::intersects(hit.first, segment))
+                        pairs.emplace_back(hit.second, k);
+            }
+        }
+        std::sort(pairs.begin(), pairs.end());
+        pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+        for (const auto& pair : pairs) {
+            const ElementPos element = visit[pair.second];
+            std::list<double> params;
+            IntersectHullWithCurve(*hulls[pair.first], **element, params);
+            if (!params.empty()) {
+                std::list<double>& entry = splitMap[element];
+                entry.splice(entry.end(), params);
             }
         }
     }

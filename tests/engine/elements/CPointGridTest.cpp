@@ -48,11 +48,15 @@ TEST_F(CPointGridTest, QueriesMatchABruteForceScanForEveryRadius)
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     for (int i = 0; i < 2000; ++i)
         dense.emplace_back(unit(random), unit(random));
+    // On the cell borders, neighbours exactly one radius away.
+    std::vector<AcGePoint2d> lattice;
+    for (int i = 0; i < 400; ++i)
+        lattice.emplace_back(i % 20, i / 20);
     struct Case {
         const std::vector<AcGePoint2d>* points;
         double margin;
     };
-    const std::vector<Case> cases = {{&spread, 0.1}, {&spread, 2.0}, {&spread, 0.0}, {&dense, 2.0}};
+    const std::vector<Case> cases = {{&spread, 0.1}, {&spread, 2.0}, {&spread, 0.0}, {&dense, 2.0}, {&lattice, 1.0}};
     for (const Case& c : cases) {
         const std::vector<AcGePoint2d>& points = *c.points;
         const double margin = c.margin;
