@@ -456,7 +456,6 @@ int CKrvClosedLoop::BuildPointDeque(const CTracePath& path, PointMap& points)
         const CKrvBoundaryNode& entry = step.second;
         const CKrvElement& element = *entry.m_Element;
         const AcGePoint2d departure = Flat(element.EndPoint(entry.HomeEnd()));
-        const AcGePoint2d arrival = Flat(element.EndPoint(entry.m_FarEnd));
         switch (element.m_Kind) {
         case kKindLine:
             AddPoint(points, departure);
@@ -464,6 +463,7 @@ int CKrvClosedLoop::BuildPointDeque(const CTracePath& path, PointMap& points)
         case kKindArc:
         case kKindSpline:
         case kKindEllipse: {
+            const AcGePoint2d arrival = Flat(element.EndPoint(entry.m_FarEnd));
             std::deque<AcGePoint2d> walked;
             ElementPoints(element, walked);
             if (walked.size() < 2) {
@@ -516,11 +516,9 @@ int CKrvClosedLoop::PathToVertexList(const CTracePath& path, VertexList& vertice
             const CKrvBoundaryNode& entry = step->second;
             const CKrvElement& element = *entry.m_Element;
             const AcGePoint2d departure = Flat(element.EndPoint(entry.HomeEnd()));
-            const AcGePoint2d arrival = Flat(element.EndPoint(entry.m_FarEnd));
-            VertexList part;
             switch (element.m_Kind) {
             case kKindLine:
-                part.emplace_back(departure, 0.0);
+                vertices.emplace_back(departure, 0.0);
                 break;
             case kKindArc: {
                 const auto* arc = static_cast<const AcGeCircArc2d*>(element.m_Curve.get());
@@ -532,11 +530,12 @@ int CKrvClosedLoop::PathToVertexList(const CTracePath& path, VertexList& vertice
                 if (step == last)
                     bulge = counterClockwise ? ThreePointBulge(departure, start, arc->center())
                                              : -ThreePointBulge(start, departure, arc->center());
-                part.emplace_back(departure, bulge);
+                vertices.emplace_back(departure, bulge);
                 break;
             }
             case kKindSpline:
             case kKindEllipse: {
+                const AcGePoint2d arrival = Flat(element.EndPoint(entry.m_FarEnd));
                 std::deque<AcGePoint2d> samples;
                 CopyPointsFromAny(element, samples);
                 if (samples.size() < 2) {
@@ -549,13 +548,12 @@ int CKrvClosedLoop::PathToVertexList(const CTracePath& path, VertexList& vertice
                     break;
                 }
                 for (const auto& p : walked)
-                    part.emplace_back(Flat(p.second), 0.0);
+                    vertices.emplace_back(Flat(p.second), 0.0);
                 break;
             }
             default:
                 break;
             }
-            vertices.insert(vertices.end(), part.begin(), part.end());
             PollAbort();
         }
     } catch (const krv_exception&) {

@@ -1,5 +1,6 @@
 #include "engine/loops/HullStage.h"
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <set>
@@ -232,15 +233,22 @@ int RemoveRedundantElements(ElementList& elements, double tolerance)
             const CRedundancy& visiting = entries[PayloadIndex(items[i])];
             if (visiting.m_Removed != 0)
                 continue;
-            const AcGePoint3d s = (*visiting.m_Element)->EndPoint(0);
-            const AcGePoint3d e = (*visiting.m_Element)->EndPoint(1);
-            const AcGePoint2d start(s.x, s.y);
-            const AcGePoint2d end(e.x, e.y);
             grid.QueryNear(i, tolerance, near);
+            // Mid points rarely meet: the ends are read once one does.
+            bool endsRead = false;
+            AcGePoint2d start;
+            AcGePoint2d end;
             for (CGridItem* item : near) {
                 CRedundancy& other = entries[PayloadIndex(*item)];
                 if (other.m_Element == visiting.m_Element)
                     continue;
+                if (!endsRead) {
+                    const AcGePoint3d s = (*visiting.m_Element)->EndPoint(0);
+                    const AcGePoint3d e = (*visiting.m_Element)->EndPoint(1);
+                    start.set(s.x, s.y);
+                    end.set(e.x, e.y);
+                    endsRead = true;
+                }
                 const AcGePoint3d os = (*other.m_Element)->EndPoint(0);
                 const AcGePoint3d oe = (*other.m_Element)->EndPoint(1);
                 AcGePoint2d nearer(os.x, os.y);
@@ -268,22 +276,31 @@ int SnapEndPoints(std::vector<CEndPointEntry>& entries)
     if (entries.size() < 2)
         return kKrvDone;
     std::vector<CGridItem> items;
-    for (std::size_t i = 0; i < entries.size(); ++i)
+    // Whether each entry is a point element's, read once in list order:
+    // every end meets the ends of the elements that share its node.
+    std::vector<std::uint8_t> isPoint;
+    items.reserve(entries.size());
+    isPoint.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         items.push_back(CGridItem{entries[i].m_Point, boost::any(i)});
+        isPoint.push_back((*entries[i].m_Element)->m_Kind == kKindPoint ? 1 : 0);
+    }
     CPointGrid grid(items, g_gridMargin);
     std::vector<CGridItem*> near;
     int pointsMarked = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        CEndPointEntry& visiting = entries[PayloadIndex(items[i])];
+        const std::size_t v = PayloadIndex(items[i]);
+        CEndPointEntry& visiting = entries[v];
         if (visiting.m_Marked != 0)
             continue;
-        const bool visitingIsPoint = (*visiting.m_Element)->m_Kind == kKindPoint;
+        const bool visitingIsPoint = isPoint[v] != 0;
         grid.QueryNear(i, g_fuzz.m_ElementalFuzz, near);
         for (CGridItem* item : near) {
-            CEndPointEntry& hit = entries[PayloadIndex(*item)];
+            const std::size_t h = PayloadIndex(*item);
+            CEndPointEntry& hit = entries[h];
             if (hit.m_Element == visiting.m_Element)
                 continue;
-            const bool hitIsPoint = (*hit.m_Element)->m_Kind == kKindPoint;
+            const bool hitIsPoint = isPoint[h] != 0;
             if (!visitingIsPoint) {
                 if (hitIsPoint || hit.m_Point.distanceTo(visiting.m_Point) < g_fuzz.m_SubFuzz)
                     hit.m_Marked = 1;
