@@ -168,10 +168,11 @@ int CPointGrid::Bucket()
     for (std::size_t i = 0; i < n; ++i)
         m_Start[i + 1] = m_Start[i] + count[i];
     std::fill(count.begin(), count.end(), 0);
-    m_Sorted.assign(n, nullptr);
+    m_Sorted.assign(n, CSortedItem{AcGePoint2d(), nullptr});
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t b = bucketOf[i];
-        m_Sorted[m_Start[b] + count[b]++] = &(*m_Items)[i];
+        CGridItem& item = (*m_Items)[i];
+        m_Sorted[m_Start[b] + count[b]++] = CSortedItem{item.m_Point, &item};
     }
     return kKrvDone;
 }
@@ -181,8 +182,8 @@ void CPointGrid::ScanCell(const CellKey& cell, const AcGePoint2d& point, double 
 {
     const std::size_t b = BucketOf(cell);
     for (std::size_t i = m_Start[b]; i < m_Start[b + 1]; ++i) {
-        if (IsWithin(m_Sorted[i]->m_Point, point, radius))
-            result.push_back(m_Sorted[i]);
+        if (IsWithin(m_Sorted[i].m_Point, point, radius))
+            result.push_back(m_Sorted[i].m_Item);
     }
 }
 
@@ -204,9 +205,9 @@ std::size_t CPointGrid::QueryNear(std::size_t i, double radius, std::vector<CGri
                          static_cast<double>(high.m_Row - low.m_Row + 1);
     if (block >= static_cast<double>(m_BucketCount)) {
         // A radius wider than the grid's share per point: every bucket once.
-        for (CGridItem* item : m_Sorted) {
-            if (IsWithin(item->m_Point, point, radius))
-                result.push_back(item);
+        for (const CSortedItem& sorted : m_Sorted) {
+            if (IsWithin(sorted.m_Point, point, radius))
+                result.push_back(sorted.m_Item);
         }
     } else if (block == 1.0) {
         ScanCell(home, point, radius, result);
@@ -228,8 +229,8 @@ std::size_t CPointGrid::QueryNear(std::size_t i, double radius, std::vector<CGri
         ScanCell(home, point, radius, result);
         for (std::size_t b : buckets) {
             for (std::size_t j = m_Start[b]; j < m_Start[b + 1]; ++j) {
-                if (IsWithin(m_Sorted[j]->m_Point, point, radius))
-                    result.push_back(m_Sorted[j]);
+                if (IsWithin(m_Sorted[j].m_Point, point, radius))
+                    result.push_back(m_Sorted[j].m_Item);
             }
         }
     }

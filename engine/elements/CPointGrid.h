@@ -27,7 +27,8 @@ struct CGridItem {
 
 class CPointGrid {
 public:
-    // The items must not be reallocated while the grid lives.
+    // The items must not be reallocated, nor their points changed, while
+    // the grid lives.
     CPointGrid(std::vector<CGridItem>& items, double margin);
     CPointGrid(const CPointGrid&) = delete;
     CPointGrid& operator=(const CPointGrid&) = delete;
@@ -71,8 +72,15 @@ private:
     std::int64_t m_Columns = 1;
     std::int64_t m_Rows = 1;
     std::size_t m_BucketCount = 0;
+    // An item and a copy of its point, side by side in bucket order: a scan
+    // reads the points it compares and the items it reports in one place.
+    struct CSortedItem {
+        AcGePoint2d m_Point;
+        CGridItem* m_Item;
+    };
+
     std::vector<std::size_t> m_Start;
-    std::vector<CGridItem*> m_Sorted;
+    std::vector<CSortedItem> m_Sorted;
     // The buckets of one query, kept between queries to spare the heap.
     mutable std::vector<std::size_t> m_QueryBuckets;
 };
