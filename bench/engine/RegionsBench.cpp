@@ -8,7 +8,8 @@
 // Usage: RegionsBench [--large] [--runs N] [--family NAME] [--size N]
 //   --large (or ZONIMAX_BENCH_LARGE=1) adds the 10^6 cases;
 //   --runs N times every case N times instead of 5 / 3 / 1 by size (a side
-//   stops repeating early once its runs have taken 10 s);
+//   stops repeating early once its runs have taken 60 s; the two sides
+//   take turns);
 //   --family NAME runs only that family (grid, crossing, random, islands,
 //   circles) or only the region lookup (lookup);
 //   --size N times the family's drawing of that size only (for profiling
@@ -102,26 +103,53 @@ double Median(std::vector<double> values)
 }
 
 // Every run must find the same figures; the time is the median of the runs.
-// A side stops repeating once its runs have taken kRepeatBudget, so that a
-// slow case costs one or two runs rather than minutes.
-constexpr double kRepeatBudget = 10.0;
+// The two sides take turns, so that a change in the machine's load between
+// runs falls on both.  A side stops repeating once its runs have taken
+// kRepeatBudget, so that a slow case costs one or two runs rather than
+// minutes.
+constexpr double kRepeatBudget = 60.0;
 
-template <class Side>
-CRegionFigures TimeSide(Side&& side, int runs)
-{
-    std::vector<double> seconds;
-    double spent = 0.0;
-    CRegionFigures figures;
-    for (int i = 0; i < runs && spent < kRepeatBudget; ++i) {
+class CSideTimes {
+public:
+    template <class Side>
+    void Run(Side&& side)
+    {
         CRegionFigures run = side();
-        seconds.push_back(run.m_Seconds);
-        spent += run.m_Seconds;
-        if (i > 0 && (run.m_Regions != figures.m_Regions || run.m_Area != figures.m_Area))
+        if (!m_Seconds.empty() && (run.m_Regions != m_Figures.m_Regions || run.m_Area != m_Figures.m_Area))
             run.m_Note += (run.m_Note.empty() ? "" : "; ") + std::string("figures changed between runs");
-        figures = run;
+        m_Seconds.push_back(run.m_Seconds);
+        m_Spent += run.m_Seconds;
+        m_Figures = run;
     }
-    figures.m_Seconds = Median(seconds);
-    return figures;
+
+    bool Done(int runs) const { return static_cast<int>(m_Seconds.size()) >= runs || m_Spent >= kRepeatBudget; }
+
+    CRegionFigures Result() const
+    {
+        CRegionFigures figures = m_Figures;
+        figures.m_Seconds = Median(m_Seconds);
+        return figures;
+    }
+
+private:
+    std::vector<double> m_Seconds;
+    double m_Spent = 0.0;
+    CRegionFigures m_Figures;
+};
+
+template <class Ours, class Peer>
+void TimeSides(Ours&& ours, Peer&& peer, int runs, CRegionFigures& oursResult, CRegionFigures& peerResult)
+{
+    CSideTimes oursTimes;
+    CSideTimes peerTimes;
+    while (!oursTimes.Done(runs) || !peerTimes.Done(runs)) {
+        if (!oursTimes.Done(runs))
+            oursTimes.Run(ours);
+        if (!peerTimes.Done(runs))
+            peerTimes.Run(peer);
+    }
+    oursResult = oursTimes.Result();
+    peerResult = peerTimes.Result();
 }
 
 bool AreasAgree(double a, double b, double tolerance)
@@ -280,8 +308,8 @@ int RunBench(const CBenchOptions& options)
         CCaseResult result;
         result.m_Family = drawing.m_Family;
         result.m_Size = drawing.m_Size;
-        result.m_Ours = TimeSide([&] { return engine.Run(drawing); }, runs);
-        result.m_Geos = TimeSide([&] { return geos.Run(drawing); }, runs);
+        TimeSides([&] { return engine.Run(drawing); }, [&] { return geos.Run(drawing); }, runs, result.m_Ours,
+                  result.m_Geos);
         if (drawing.m_ExpectedRegions < 0) {
             result.m_EulerFaces = CountArrangementFaces(drawing);
             result.m_NearMisses = CountNearMisses(drawing, engine.LastMainFuzz());

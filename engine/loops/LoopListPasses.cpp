@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include <boost/geometry/index/rtree.hpp>
 
@@ -67,23 +68,36 @@ int FindIslands(LoopList& loops)
 {
     if (loops.empty())
         return kKrvFailed;
-    // Smallest first; list sort is stable, so equal areas keep their order.
-    loops.sort([](const CKrvClosedLoop& a, const CKrvClosedLoop& b) { return a.m_SignedArea < b.m_SignedArea; });
-    std::vector<LoopRef> table;
+    // Smallest first; stable, so equal areas keep their order.  The areas
+    // are read once and the loops relinked in their new order.
+    std::vector<std::pair<double, LoopRef>> keyed;
+    for (auto it = loops.begin(); it != loops.end(); ++it)
+        keyed.emplace_back(it->m_SignedArea, it);
+    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    LoopList sorted;
+    for (const auto& entry : keyed)
+        sorted.splice(sorted.end(), loops, entry.second);
+    loops.swap(sorted);
+    // The label points and areas beside the loops, so that a label in a
+    // loop's box is passed over without reading its own loop.
     std::vector<LabelValue> labels;
-    for (auto it = loops.begin(); it != loops.end(); ++it) {
-        labels.emplace_back(LoopPoint(it->m_LabelPoint.x, it->m_LabelPoint.y), table.size());
-        table.push_back(it);
+    labels.reserve(keyed.size());
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        const AcGePoint2d& label = keyed[i].second->m_LabelPoint;
+        labels.emplace_back(LoopPoint(label.x, label.y), i);
     }
     const LabelTree tree(labels.begin(), labels.end());
     std::vector<LabelValue> hits;
-    for (const LoopRef& a : table) {
+    for (std::size_t i = 0; i < keyed.size(); ++i) {
+        const LoopRef& a = keyed[i].second;
+        const double area = keyed[i].first;
         hits.clear();
         tree.query(bgi::intersects(BoxOf(*a)), std::back_inserter(hits));
         for (const LabelValue& hit : hits) {
-            const LoopRef& b = table[hit.second];
-            if (b == a || !(a->m_SignedArea > b->m_SignedArea) || !StrictlyInside(b->m_LabelPoint, *a))
+            if (hit.second == i || !(area > keyed[hit.second].first) ||
+                !StrictlyInside(AcGePoint2d(hit.first.x(), hit.first.y()), *a))
                 continue;
+            const LoopRef& b = keyed[hit.second].second;
             a->m_Islands.push_back(b);
             b->m_IslandFlag = 1;
         }
