@@ -7,6 +7,7 @@
 
 boost::mutex CEngineWarnings::s_mutex;
 std::map<std::wstring, int> CEngineWarnings::s_counts;
+unsigned long CEngineWarnings::s_raised = 0;
 
 void CEngineWarnings::Show(const std::wstring& text)
 {
@@ -19,6 +20,7 @@ void CEngineWarnings::Show(const std::wstring& key, const std::wstring& text)
     {
         boost::lock_guard<boost::mutex> lock(s_mutex);
         first = ++s_counts[key] == 1;
+        ++s_raised;
     }
     // Shown outside the lock: the box waits for the user.
     if (first)
@@ -46,4 +48,10 @@ int CEngineWarnings::Count(const std::wstring& key)
     boost::lock_guard<boost::mutex> lock(s_mutex);
     const auto found = s_counts.find(key);
     return found == s_counts.end() ? 0 : found->second;
+}
+
+unsigned long CEngineWarnings::Raised()
+{
+    boost::lock_guard<boost::mutex> lock(s_mutex);
+    return s_raised;
 }

@@ -20,8 +20,12 @@ public:
     static void Summarise();
     // How often a key was raised since the last Summarise.
     static int Count(const std::wstring& key);
+    // How many warnings were raised in all, repeats included; Summarise
+    // does not reset it.
+    static unsigned long Raised();
 
 private:
     static boost::mutex s_mutex;
     static std::map<std::wstring, int> s_counts;
+    static unsigned long s_raised;
 };

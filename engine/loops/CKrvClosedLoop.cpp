@@ -287,7 +287,10 @@ CKrvClosedLoop::CKrvClosedLoop(const CKrvClosedLoop& other)
       m_IslandFlag(other.m_IslandFlag),
       m_Serial(++g_loopSerialCounter),
       m_OuterLength(other.m_OuterLength),
-      m_HolesBuilt(other.m_HolesBuilt)
+      m_HolesBuilt(other.m_HolesBuilt),
+      m_BareMeasured(other.m_BareMeasured),
+      m_BareArea(other.m_BareArea),
+      m_BareLength(other.m_BareLength)
 {
 }
 
@@ -417,6 +420,25 @@ double CKrvClosedLoop::GetPerimeter()
 }
 
 void CKrvClosedLoop::Measure(double& area, double& length) const
+{
+    // The face alone is measured once: its caches are reset once the
+    // islands are known, and most faces have none.  A measure that raised
+    // a warning is taken again, so that the warning counts every time.
+    if (m_HoleLists.empty() && m_BareMeasured) {
+        area = m_BareArea;
+        length = m_BareLength;
+        return;
+    }
+    const unsigned long warnings = CEngineWarnings::Raised();
+    MeasureBoundary(area, length);
+    if (m_HoleLists.empty() && CEngineWarnings::Raised() == warnings) {
+        m_BareArea = area;
+        m_BareLength = length;
+        m_BareMeasured = true;
+    }
+}
+
+void CKrvClosedLoop::MeasureBoundary(double& area, double& length) const
 {
     area = -1.0;
     length = -1.0;

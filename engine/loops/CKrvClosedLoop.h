@@ -94,10 +94,18 @@ public:
 private:
     void TakeRingMeasures();
     void MeasureOuterBoundary();
+    // The measure on boundary polylines, as Measure gives it.
+    void MeasureBoundary(double& area, double& length) const;
     // The islands that lie in no other island of this loop: the holes of the
     // face.  Deeper islands are regions inside those holes.
     std::deque<const CKrvClosedLoop*> OutermostIslands() const;
     void OutlineVertices(VertexList& vertices) const;
+
+    // The measure of the face without hole lists, which only the path
+    // decides (the path stays as the constructor made it).
+    mutable bool m_BareMeasured = false;
+    mutable double m_BareArea = -1.0;
+    mutable double m_BareLength = -1.0;
 };
 
 int RingFromPointMap(const PointMap& points, LoopPolygon& polygon, bool forward);
