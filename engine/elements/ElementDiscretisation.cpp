@@ -82,39 +82,40 @@ int DiscretiseElement(ElementPos position, std::deque<CSegmentRecord>& segments,
                       int minArcPieces, int minCirclePieces)
 {
     CKrvElement& element = **position;
-    std::deque<CSegmentRecord> made;
+    // The element's segments go straight to the end of the caller's deque.
+    const std::size_t first = segments.size();
     switch (element.m_Kind) {
     case kKindLine: {
         std::deque<AcGePoint2d> ends;
         element.EndPoints(ends);
         if (ends.size() == 2)
-            made.push_back(CSegmentRecord{ends.front(), ends.back(), 0});
+            segments.push_back(CSegmentRecord{ends.front(), ends.back(), 0});
         break;
     }
     case kKindArc:
     case kKindCircle:
         if (element.m_Curve)
-            DiscretiseCircular(element, made, element.m_Kind == kKindArc ? minArcPieces : minCirclePieces);
+            DiscretiseCircular(element, segments, element.m_Kind == kKindArc ? minArcPieces : minCirclePieces);
         break;
     case kKindPoint:
         CEngineWarnings::Show(L"Error 32-46");
         break;
     default:
-        SimplifySplinePolygon(element, made);
+        SimplifySplinePolygon(element, segments);
         break;
     }
-    if (made.empty())
+    if (segments.size() == first)
         return kKrvDone;
     const double big = std::numeric_limits<double>::max();
     AcGePoint2d boxMin(big, big);
     AcGePoint2d boxMax(-big, -big);
-    for (CSegmentRecord& record : made) {
+    for (std::size_t i = first; i < segments.size(); ++i) {
+        CSegmentRecord& record = segments[i];
         for (const AcGePoint2d& p : {record.m_From, record.m_To}) {
             boxMin.set(std::min(boxMin.x, p.x), std::min(boxMin.y, p.y));
             boxMax.set(std::max(boxMax.x, p.x), std::max(boxMax.y, p.y));
         }
         record.m_Reference = reference;
-        segments.push_back(record);
     }
     element.m_BoxMin = boxMin;
     element.m_BoxMax = boxMax;

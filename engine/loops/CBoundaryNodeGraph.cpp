@@ -127,8 +127,8 @@ int BuildNodeGraph(const std::vector<CKrvElement*>& elements, CBoundaryNodeGraph
     std::vector<CGridItem> items;
     records.reserve(2 * elements.size());
     items.reserve(2 * elements.size());
+    std::deque<AcGePoint2d> points;
     for (CKrvElement* element : elements) {
-        std::deque<AcGePoint2d> points;
         if (element->m_Kind == kKindPoint || element->EndPoints(points) != kKrvDone || points.size() < 2) {
             WriteDebugText((boost::format("\n--- Element Type: %d") % element->m_Kind).str());
             continue;

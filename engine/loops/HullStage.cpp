@@ -55,8 +55,8 @@ std::size_t PayloadIndex(const CGridItem& item)
 
 void CollectEndPoints(ElementList& elements, std::vector<CEndPointEntry>& entries)
 {
+    std::deque<AcGePoint2d> points;
     for (auto it = elements.begin(); it != elements.end(); ++it) {
-        std::deque<AcGePoint2d> points;
         (*it)->EndPoints(points);
         for (const AcGePoint2d& p : points) {
             if (!IsFiniteValue(p.x) || !IsFiniteValue(p.y)) {
