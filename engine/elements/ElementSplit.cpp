@@ -91,13 +91,19 @@ std::vector<std::size_t> CandidatesByNumber(const SplitIndex& index, std::vector
     return references;
 }
 
-std::vector<std::size_t> QueryAround(const SplitIndex& index, const AcGePoint2d& point)
+// The references of the segments within m_MainFuzz (in box) of the point.
+std::vector<std::size_t> SegmentsAround(const SplitIndex& index, const AcGePoint2d& point)
 {
     const GeoBox box = GrownBox(point, point, g_fuzz.m_MainFuzz);
     std::vector<std::size_t> references;
     index.m_All.query(bgi::intersects(box), boost::make_function_output_iterator(
                                                 [&references](const SegmentValue& v) { references.push_back(v.second); }));
-    return CandidatesByNumber(index, std::move(references));
+    return references;
+}
+
+std::vector<std::size_t> QueryAround(const SplitIndex& index, const AcGePoint2d& point)
+{
+    return CandidatesByNumber(index, SegmentsAround(index, point));
 }
 
 // Records on the element the parameter of its nearest point: the one the
@@ -235,11 +241,18 @@ void PassRecords(const SplitIndex& index, const std::vector<CIntersectionRecord>
             if (g_debugTrace)
                 WriteDebugText("\n*** Empty ***");
         } else {
-            for (std::size_t reference : QueryAround(index, record.m_Point)) {
-                CKrvElement& candidate = index.Element(reference);
-                if (record.m_Elements.count(&candidate) == 0)
-                    RecordIfNear(candidate, record.m_Point);
-            }
+            // Most crossings meet only their own elements: those are left
+            // out before the rest is put in number order.
+            std::vector<std::size_t> others = SegmentsAround(index, record.m_Point);
+            others.erase(std::remove_if(others.begin(), others.end(),
+                                        [&](std::size_t reference) {
+                                            const CKrvElement* candidate = &index.Element(reference);
+                                            return std::find(record.m_Elements.begin(), record.m_Elements.end(),
+                                                             candidate) != record.m_Elements.end();
+                                        }),
+                         others.end());
+            for (std::size_t reference : CandidatesByNumber(index, std::move(others)))
+                RecordIfNear(index.Element(reference), record.m_Point);
         }
         PollAbort();
     }
