@@ -85,24 +85,35 @@ void SortEndPoints(std::vector<CGridItem>& items)
 void NumberNodes(std::vector<CGridItem>& items, std::vector<CEndRecord>& records)
 {
     SortEndPoints(items);
-    CPointGrid grid(items, g_gridMargin);
-    std::vector<CGridItem*> near;
-    int node = 0;
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        CEndRecord& record = records[boost::any_cast<std::size_t>(items[i].m_Payload)];
-        if (record.m_Node != -1)
-            continue;
-        grid.QueryNear(i, g_fuzz.m_ElementalFuzz, near);
-        // Not transitive: a point already numbered keeps its number even
-        // when it lies within the tolerance of this one.
-        for (CGridItem* item : near) {
-            CEndRecord& found = records[boost::any_cast<std::size_t>(item->m_Payload)];
-            if (found.m_Node == -1)
-                found.m_Node = node;
+    // The numbers are given in the items' order, beside them; each record
+    // (the payload of exactly one item) takes its item's number at the end.
+    std::vector<std::size_t> recordOf;
+    recordOf.reserve(items.size());
+    for (const CGridItem& item : items)
+        recordOf.push_back(boost::any_cast<std::size_t>(item.m_Payload));
+    std::vector<int> nodeOf(items.size(), -1);
+    {
+        CPointGrid grid(items, g_gridMargin);
+        const CGridItem* const first = items.data();
+        std::vector<CGridItem*> near;
+        int node = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (nodeOf[i] != -1)
+                continue;
+            grid.QueryNear(i, g_fuzz.m_ElementalFuzz, near);
+            // Not transitive: a point already numbered keeps its number even
+            // when it lies within the tolerance of this one.
+            for (const CGridItem* item : near) {
+                int& found = nodeOf[static_cast<std::size_t>(item - first)];
+                if (found == -1)
+                    found = node;
+            }
+            ++node;
+            PollAbort();
         }
-        ++node;
-        PollAbort();
     }
+    for (std::size_t k = 0; k < items.size(); ++k)
+        records[recordOf[k]].m_Node = nodeOf[k];
 }
 
 }  // namespace
