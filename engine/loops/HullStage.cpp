@@ -53,6 +53,22 @@ std::size_t PayloadIndex(const CGridItem& item)
     return boost::any_cast<std::size_t>(item.m_Payload);
 }
 
+// Every item's payload, read once in the items' order: a neighbour found by
+// the grid is then looked up by its place instead of through its holder.
+std::vector<std::size_t> PayloadIndices(const std::vector<CGridItem>& items)
+{
+    std::vector<std::size_t> indices;
+    indices.reserve(items.size());
+    for (const CGridItem& item : items)
+        indices.push_back(PayloadIndex(item));
+    return indices;
+}
+
+std::size_t PlaceOf(const std::vector<CGridItem>& items, const CGridItem* item)
+{
+    return static_cast<std::size_t>(item - items.data());
+}
+
 void CollectEndPoints(ElementList& elements, std::vector<CEndPointEntry>& entries)
 {
     std::deque<AcGePoint2d> points;
@@ -227,10 +243,11 @@ int RemoveRedundantElements(ElementList& elements, double tolerance)
     if (items.empty())
         return 0;
     {
+        const std::vector<std::size_t> payloads = PayloadIndices(items);
         CPointGrid grid(items, g_gridMargin);
         std::vector<CGridItem*> near;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            const CRedundancy& visiting = entries[PayloadIndex(items[i])];
+            const CRedundancy& visiting = entries[payloads[i]];
             if (visiting.m_Removed != 0)
                 continue;
             grid.QueryNear(i, tolerance, near);
@@ -239,7 +256,7 @@ int RemoveRedundantElements(ElementList& elements, double tolerance)
             AcGePoint2d start;
             AcGePoint2d end;
             for (CGridItem* item : near) {
-                CRedundancy& other = entries[PayloadIndex(*item)];
+                CRedundancy& other = entries[payloads[PlaceOf(items, item)]];
                 if (other.m_Element == visiting.m_Element)
                     continue;
                 if (!endsRead) {
@@ -285,18 +302,19 @@ int SnapEndPoints(std::vector<CEndPointEntry>& entries)
         items.push_back(CGridItem{entries[i].m_Point, boost::any(i)});
         isPoint.push_back((*entries[i].m_Element)->m_Kind == kKindPoint ? 1 : 0);
     }
+    const std::vector<std::size_t> payloads = PayloadIndices(items);
     CPointGrid grid(items, g_gridMargin);
     std::vector<CGridItem*> near;
     int pointsMarked = 0;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const std::size_t v = PayloadIndex(items[i]);
+        const std::size_t v = payloads[i];
         CEndPointEntry& visiting = entries[v];
         if (visiting.m_Marked != 0)
             continue;
         const bool visitingIsPoint = isPoint[v] != 0;
         grid.QueryNear(i, g_fuzz.m_ElementalFuzz, near);
         for (CGridItem* item : near) {
-            const std::size_t h = PayloadIndex(*item);
+            const std::size_t h = payloads[PlaceOf(items, item)];
             CEndPointEntry& hit = entries[h];
             if (hit.m_Element == visiting.m_Element)
                 continue;
