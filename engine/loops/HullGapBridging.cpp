@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <deque>
 #include <iterator>
+#include <set>
 #include <utility>
 #include <vector>
-#include <set>
 
 #include <boost/format.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -69,9 +69,10 @@ void BuildSizeClasses(std::vector<CKrvConvexHull*>& hulls, SizeClasses& classes)
 }
 
 // Every element with a segment in a hull's box is cut where it crosses the
-// hull, the hulls taken class by class in tree order.  The elements are few
-// against the hulls' boxes, so the segments ask one tree of all the boxes;
-// the pairs are then taken in the hulls' order, each element once per hull.
+// hull, the hulls taken class by class in tree order.  The hulls are few
+// against the segments, so each segment asks one tree of all the hulls'
+// boxes; the pairs are then taken in the hulls' order, each element once
+// per hull.
 // The list leaves sorted as the segment index sorts it, every element's box
 // replaced by the box of its segments.
 void CutElementsAtHulls(const SizeClasses& classes, ElementList& elements, ElementSplitMap& splitMap)
