@@ -10,6 +10,7 @@
 #include "engine/elements/CEngineWarnings.h"
 #include "engine/elements/ElementDiscretisation.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/ListSort.h"
 #include "engine/elements/PlaneGeometry.h"
 
 namespace {
@@ -83,19 +84,10 @@ int SimplifySplinePolygon(const CKrvElement& element, std::deque<CSegmentRecord>
 
 int SortByBoxArea(ElementList& list)
 {
-    if (list.size() < 2)
-        return kKrvDone;
-    // Stable like a list sort, with each area taken once and the nodes
-    // relinked in their new order.
-    std::vector<std::pair<double, ElementList::iterator>> keyed;
-    keyed.reserve(list.size());
-    for (auto it = list.begin(); it != list.end(); ++it)
-        keyed.emplace_back(BoxArea(**it, g_fuzz.m_ElementalFuzz), it);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    ElementList sorted;
-    for (const auto& entry : keyed)
-        sorted.splice(sorted.end(), list, entry.second);
-    list.swap(sorted);
+    if (list.size() > 1)
+        StableSortByKey(list, [](const std::unique_ptr<CKrvElement>& element) {
+            return BoxArea(*element, g_fuzz.m_ElementalFuzz);
+        });
     return kKrvDone;
 }
 

@@ -9,6 +9,7 @@
 
 #include "core/KrvException.h"
 #include "engine/elements/AbortPoll.h"
+#include "engine/elements/ListSort.h"
 #include "engine/loops/CBoundaryNodeGraph.h"
 
 namespace bg = boost::geometry;
@@ -68,16 +69,8 @@ int FindIslands(LoopList& loops)
 {
     if (loops.empty())
         return kKrvFailed;
-    // Smallest first; stable, so equal areas keep their order.  The areas
-    // are read once and the loops relinked in their new order.
-    std::vector<std::pair<double, LoopRef>> keyed;
-    for (auto it = loops.begin(); it != loops.end(); ++it)
-        keyed.emplace_back(it->m_SignedArea, it);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    LoopList sorted;
-    for (const auto& entry : keyed)
-        sorted.splice(sorted.end(), loops, entry.second);
-    loops.swap(sorted);
+    // Smallest first; stable, so equal areas keep their order.
+    const auto keyed = StableSortByKey(loops, [](const CKrvClosedLoop& loop) { return loop.m_SignedArea; });
     // The label points and areas beside the loops, so that a label in a
     // loop's box is passed over without reading its own loop.
     std::vector<LabelValue> labels;
