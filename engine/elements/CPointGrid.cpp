@@ -177,11 +177,10 @@ int CPointGrid::Bucket()
     return kKrvDone;
 }
 
-void CPointGrid::ScanCell(const CellKey& cell, const AcGePoint2d& point, double radius,
-                          std::vector<CGridItem*>& result) const
+void CPointGrid::ScanBucket(std::size_t bucket, const AcGePoint2d& point, double radius,
+                            std::vector<CGridItem*>& result) const
 {
-    const std::size_t b = BucketOf(cell);
-    for (std::size_t i = m_Start[b]; i < m_Start[b + 1]; ++i) {
+    for (std::size_t i = m_Start[bucket]; i < m_Start[bucket + 1]; ++i) {
         if (IsWithin(m_Sorted[i].m_Point, point, radius))
             result.push_back(m_Sorted[i].m_Item);
     }
@@ -209,8 +208,6 @@ std::size_t CPointGrid::QueryNear(std::size_t i, double radius, std::vector<CGri
             if (IsWithin(sorted.m_Point, point, radius))
                 result.push_back(sorted.m_Item);
         }
-    } else if (block == 1.0) {
-        ScanCell(home, point, radius, result);
     } else {
         std::vector<std::size_t>& buckets = m_QueryBuckets;
         buckets.clear();
@@ -226,13 +223,9 @@ std::size_t CPointGrid::QueryNear(std::size_t i, double radius, std::vector<CGri
         // reported twice.
         std::sort(buckets.begin(), buckets.end());
         buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
-        ScanCell(home, point, radius, result);
-        for (std::size_t b : buckets) {
-            for (std::size_t j = m_Start[b]; j < m_Start[b + 1]; ++j) {
-                if (IsWithin(m_Sorted[j].m_Point, point, radius))
-                    result.push_back(m_Sorted[j].m_Item);
-            }
-        }
+        ScanBucket(homeBucket, point, radius, result);
+        for (std::size_t b : buckets)
+            ScanBucket(b, point, radius, result);
     }
     if (result.empty()) {
         CEngineWarnings::Show(
@@ -249,4 +242,13 @@ int CPointGrid::QueryAll(std::vector<CGridItem*>& result, double radius) const
     for (std::size_t i = 0; i < m_Query->size(); ++i)
         QueryNear(i, radius, result);
     return kKrvDone;
+}
+
+std::vector<std::size_t> IndexPayloads(const std::vector<CGridItem>& items)
+{
+    std::vector<std::size_t> indices;
+    indices.reserve(items.size());
+    for (const CGridItem& item : items)
+        indices.push_back(boost::any_cast<std::size_t>(item.m_Payload));
+    return indices;
 }

@@ -46,6 +46,9 @@ public:
     // result of the last one.
     int QueryAll(std::vector<CGridItem*>& result, double radius) const;
 
+    // The place in the indexed vector of an item a query returned.
+    std::size_t PlaceOf(const CGridItem* item) const { return static_cast<std::size_t>(item - m_Items->data()); }
+
     const AcGePoint2d& Origin() const { return m_Origin; }
     double CellSize() const { return m_CellSize; }
     std::size_t BucketCount() const { return m_BucketCount; }
@@ -61,7 +64,8 @@ private:
     std::int64_t IndexOf(double value, std::int64_t count) const;
     CellKey CellOf(const AcGePoint2d& point) const;
     std::size_t BucketOf(const CellKey& cell) const;
-    void ScanCell(const CellKey& cell, const AcGePoint2d& point, double radius, std::vector<CGridItem*>& result) const;
+    void ScanBucket(std::size_t bucket, const AcGePoint2d& point, double radius,
+                    std::vector<CGridItem*>& result) const;
 
     std::vector<CGridItem>* m_Items;
     const std::vector<CGridItem>* m_Query;
@@ -84,3 +88,8 @@ private:
     // The buckets of one query, kept between queries to spare the heap.
     mutable std::vector<std::size_t> m_QueryBuckets;
 };
+
+// The payloads of items that carry an index (std::size_t), read once in the
+// items' order: a neighbour a query returns is then looked up by its place
+// (CPointGrid::PlaceOf) instead of through its holder.
+std::vector<std::size_t> IndexPayloads(const std::vector<CGridItem>& items);

@@ -87,14 +87,10 @@ void NumberNodes(std::vector<CGridItem>& items, std::vector<CEndRecord>& records
     SortEndPoints(items);
     // The numbers are given in the items' order, beside them; each record
     // (the payload of exactly one item) takes its item's number at the end.
-    std::vector<std::size_t> recordOf;
-    recordOf.reserve(items.size());
-    for (const CGridItem& item : items)
-        recordOf.push_back(boost::any_cast<std::size_t>(item.m_Payload));
+    const std::vector<std::size_t> recordOf = IndexPayloads(items);
     std::vector<int> nodeOf(items.size(), -1);
     {
         CPointGrid grid(items, g_gridMargin);
-        const CGridItem* const first = items.data();
         std::vector<CGridItem*> near;
         int node = 0;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -104,7 +100,7 @@ void NumberNodes(std::vector<CGridItem>& items, std::vector<CEndRecord>& records
             // Not transitive: a point already numbered keeps its number even
             // when it lies within the tolerance of this one.
             for (const CGridItem* item : near) {
-                int& found = nodeOf[static_cast<std::size_t>(item - first)];
+                int& found = nodeOf[grid.PlaceOf(item)];
                 if (found == -1)
                     found = node;
             }

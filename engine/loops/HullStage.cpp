@@ -53,22 +53,6 @@ std::size_t PayloadIndex(const CGridItem& item)
     return boost::any_cast<std::size_t>(item.m_Payload);
 }
 
-// Every item's payload, read once in the items' order: a neighbour found by
-// the grid is then looked up by its place instead of through its holder.
-std::vector<std::size_t> PayloadIndices(const std::vector<CGridItem>& items)
-{
-    std::vector<std::size_t> indices;
-    indices.reserve(items.size());
-    for (const CGridItem& item : items)
-        indices.push_back(PayloadIndex(item));
-    return indices;
-}
-
-std::size_t PlaceOf(const std::vector<CGridItem>& items, const CGridItem* item)
-{
-    return static_cast<std::size_t>(item - items.data());
-}
-
 void CollectEndPoints(ElementList& elements, std::vector<CEndPointEntry>& entries)
 {
     std::deque<AcGePoint2d> points;
@@ -243,7 +227,7 @@ int RemoveRedundantElements(ElementList& elements, double tolerance)
     if (items.empty())
         return 0;
     {
-        const std::vector<std::size_t> payloads = PayloadIndices(items);
+        const std::vector<std::size_t> payloads = IndexPayloads(items);
         CPointGrid grid(items, g_gridMargin);
         std::vector<CGridItem*> near;
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -256,7 +240,7 @@ int RemoveRedundantElements(ElementList& elements, double tolerance)
             AcGePoint2d start;
             AcGePoint2d end;
             for (CGridItem* item : near) {
-                CRedundancy& other = entries[payloads[PlaceOf(items, item)]];
+                CRedundancy& other = entries[payloads[grid.PlaceOf(item)]];
                 if (other.m_Element == visiting.m_Element)
                     continue;
                 if (!endsRead) {
@@ -302,7 +286,7 @@ int SnapEndPoints(std::vector<CEndPointEntry>& entries)
         items.push_back(CGridItem{entries[i].m_Point, boost::any(i)});
         isPoint.push_back((*entries[i].m_Element)->m_Kind == kKindPoint ? 1 : 0);
     }
-    const std::vector<std::size_t> payloads = PayloadIndices(items);
+    const std::vector<std::size_t> payloads = IndexPayloads(items);
     CPointGrid grid(items, g_gridMargin);
     std::vector<CGridItem*> near;
     int pointsMarked = 0;
@@ -314,7 +298,7 @@ int SnapEndPoints(std::vector<CEndPointEntry>& entries)
         const bool visitingIsPoint = isPoint[v] != 0;
         grid.QueryNear(i, g_fuzz.m_ElementalFuzz, near);
         for (CGridItem* item : near) {
-            const std::size_t h = payloads[PlaceOf(items, item)];
+            const std::size_t h = payloads[grid.PlaceOf(item)];
             CEndPointEntry& hit = entries[h];
             if (hit.m_Element == visiting.m_Element)
                 continue;
