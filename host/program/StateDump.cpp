@@ -1,4 +1,4 @@
-#include "host/program/ModelSpace.h"
+#include "host/database/ModelSpace.h"
 #include "host/program/StateDump.h"
 
 #include <cstdio>

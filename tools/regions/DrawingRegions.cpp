@@ -7,11 +7,10 @@
 #include "core/Globals.h"
 #include "core/KrvException.h"
 #include "core/Warnings.h"
-#include "host/database/AcDbBlockTableRecord.h"
-#include "host/database/AcDbBlockTableRecordIterator.h"
 #include "host/database/AcDbDatabase.h"
 #include "host/database/AcDbEntity.h"
 #include "host/database/DxfReader.h"
+#include "host/database/ModelSpace.h"
 #include "host/editor/SelectionSets.h"
 #include "host/geometry/AcGeMatrix3d.h"
 #include "picking/BoundaryRun.h"
@@ -42,22 +41,10 @@ private:
 std::vector<AcDbObjectId> VisibleModelSpaceEntities(AcDbDatabase& database)
 {
     std::vector<AcDbObjectId> ids;
-    AcDbBlockTableRecord* space = nullptr;
-    if (acdbOpenObject(space, database.modelSpaceId(), AcDb::kForRead) != Acad::eOk)
-        return ids;
-    AcDbBlockTableRecordIterator* iterator = nullptr;
-    if (space->newIterator(iterator) == Acad::eOk) {
-        std::unique_ptr<AcDbBlockTableRecordIterator> owner(iterator);
-        for (; !iterator->done(); iterator->step()) {
-            AcDbEntity* entity = nullptr;
-            if (iterator->getEntity(entity, AcDb::kForRead) != Acad::eOk)
-                continue;
-            if (entity->visibility() == AcDb::kVisible)
-                ids.push_back(entity->objectId());
-            entity->close();
-        }
-    }
-    space->close();
+    host::ForEachModelSpaceEntity(&database, [&ids](const AcDbEntity& entity) {
+        if (entity.visibility() == AcDb::kVisible)
+            ids.push_back(entity.objectId());
+    });
     return ids;
 }
 

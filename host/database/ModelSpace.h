@@ -1,5 +1,4 @@
-#include "host/program/ModelSpace.h"
-
+#pragma once
 #include <memory>
 
 #include "host/database/AcDbBlockTableRecord.h"
@@ -9,7 +8,12 @@
 
 namespace host {
 
-void ForEachModelSpaceEntity(AcDbDatabase* database, const std::function<void(const AcDbEntity&)>& visit)
+// Calls visit(const AcDbEntity&) for every entity of the database's model
+// space, in drawing order, each open for read during its call.  Nothing
+// happens without a database or when model space cannot be opened.  Inline,
+// so that the visit runs in the caller's own module.
+template <class Visit>
+void ForEachModelSpaceEntity(AcDbDatabase* database, Visit&& visit)
 {
     AcDbBlockTableRecord* space = nullptr;
     if (database == nullptr || acdbOpenObject(space, database->modelSpaceId(), AcDb::kForRead) != Acad::eOk)
@@ -21,7 +25,7 @@ void ForEachModelSpaceEntity(AcDbDatabase* database, const std::function<void(co
             AcDbEntity* entity = nullptr;
             if (iterator->getEntity(entity, AcDb::kForRead) != Acad::eOk)
                 continue;
-            visit(*entity);
+            visit(static_cast<const AcDbEntity&>(*entity));
             entity->close();
         }
     }
