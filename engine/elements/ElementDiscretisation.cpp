@@ -33,6 +33,8 @@ using PointTree = bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>>;
 struct ReferenceEntry {
     ElementPos m_Position;
     bool m_Grouped = false;
+    // The number of the group that took the entry last, from 1.
+    std::size_t m_Group = 0;
 };
 
 void DiscretiseCircular(const CKrvElement& element, std::deque<CSegmentRecord>& out, int minPieces)
@@ -198,7 +200,10 @@ int ProcessEndPointTree(ElementList& list, ElementGroupList& groups, GroupBoxLis
     std::vector<ElementPos> pointElements;
     std::vector<PointValue> pointValues;
     std::vector<ReferenceEntry> entries;
+    // A segment's value carries its own place in segmentValues; the entry
+    // it belongs to stands beside it in segmentEntry.
     std::vector<SegmentValue> segmentValues;
+    std::vector<std::size_t> segmentEntry;
     std::deque<CSegmentRecord> segments;
     for (auto it = list.begin(); it != list.end(); ++it) {
         PollAbort();
@@ -209,62 +214,99 @@ int ProcessEndPointTree(ElementList& list, ElementGroupList& groups, GroupBoxLis
             }
             continue;
         }
-        entries.push_back(ReferenceEntry{it, false});
+        entries.push_back(ReferenceEntry{it, false, 0});
         segments.clear();
         DiscretiseElement(it, segments, entries.size() - 1, 4, 8);
-        for (const CSegmentRecord& record : segments)
-            segmentValues.emplace_back(ToGeoSegment(record), record.m_Reference);
+        for (const CSegmentRecord& record : segments) {
+            segmentValues.emplace_back(ToGeoSegment(record), segmentValues.size());
+            segmentEntry.push_back(record.m_Reference);
+        }
     }
-    PointTree pointTree(pointValues.begin(), pointValues.end());
+    const PointTree pointTree(pointValues.begin(), pointValues.end());
     if (g_debugTrace) {
         WriteDebugText((boost::format("\nPointTree Size 1: %d") % pointTree.size()).str());
         WriteDebugText((boost::format("\nTraitsDeque Size 1: %d") % entries.size()).str());
     }
     if (segmentValues.empty())
         WriteDebugText("\nError!");
-    SegmentTree segmentTree(segmentValues.begin(), segmentValues.end());
+    const SegmentTree segmentTree(segmentValues.begin(), segmentValues.end());
 
+    // Every segment and point is taken by the first group whose grown box
+    // reaches it.  The trees stay whole: a taken item is flagged, which
+    // costs far less than taking it out of the tree.  Within a group the box
+    // only grows, and everything that met its last grown box was taken in
+    // that round, so a round asks only for what lies outside it.
+    std::vector<char> segmentTaken(segmentValues.size(), 0);
+    std::vector<char> pointTaken(pointValues.size(), 0);
+    std::size_t segmentsLeft = segmentValues.size();
+    const double fuzz = g_fuzz.m_MainFuzz;
+    const auto grow = [fuzz](const GeoBox& box) {
+        return GeoBox(GeoPoint(box.min_corner().x() - fuzz, box.min_corner().y() - fuzz),
+                      GeoPoint(box.max_corner().x() + fuzz, box.max_corner().y() + fuzz));
+    };
+    std::vector<SegmentValue> hits;
+    std::size_t groupCount = 0;
     for (ReferenceEntry& entry : entries) {
-        if (segmentTree.empty())
+        if (segmentsLeft == 0)
             break;
         if (entry.m_Grouped)
             continue;
         PollAbort();
         ElementGroup group;
+        const std::size_t number = ++groupCount;
         group.insert(entry.m_Position);
         entry.m_Grouped = true;
+        entry.m_Group = number;
         GeoBox box = ElementBox(**entry.m_Position);
-        while (!segmentTree.empty()) {
-            const GeoBox grown(GeoPoint(box.min_corner().x() - g_fuzz.m_MainFuzz, box.min_corner().y() - g_fuzz.m_MainFuzz),
-                               GeoPoint(box.max_corner().x() + g_fuzz.m_MainFuzz, box.max_corner().y() + g_fuzz.m_MainFuzz));
-            std::vector<SegmentValue> hits;
-            segmentTree.query(bgi::intersects(grown), std::back_inserter(hits));
-            if (hits.empty())
-                break;
+        bool firstRound = true;
+        GeoBox asked;
+        while (segmentsLeft > 0) {
+            const GeoBox grown = grow(box);
+            hits.clear();
+            if (firstRound)
+                segmentTree.query(bgi::intersects(grown), std::back_inserter(hits));
+            else
+                segmentTree.query(bgi::intersects(grown) && bgi::disjoint(asked), std::back_inserter(hits));
+            firstRound = false;
+            asked = grown;
+            bool found = false;
             for (const SegmentValue& hit : hits) {
-                ReferenceEntry& joined = entries[hit.second];
+                if (segmentTaken[hit.second])
+                    continue;
+                segmentTaken[hit.second] = 1;
+                --segmentsLeft;
+                found = true;
+                // A segment of an entry this group holds already adds
+                // nothing.
+                ReferenceEntry& joined = entries[segmentEntry[hit.second]];
+                if (joined.m_Group == number)
+                    continue;
                 joined.m_Grouped = true;
+                joined.m_Group = number;
                 group.insert(joined.m_Position);
                 bg::expand(box, ElementBox(**joined.m_Position));
-                segmentTree.remove(hit);
             }
+            if (!found)
+                break;
         }
         std::vector<PointValue> inside;
         pointTree.query(bgi::within(box), std::back_inserter(inside));
         for (const PointValue& value : inside) {
+            if (pointTaken[value.second])
+                continue;
+            pointTaken[value.second] = 1;
             group.insert(pointElements[value.second]);
-            pointTree.remove(value);
         }
         boxes.emplace_back(AcGePoint2d(box.min_corner().x(), box.min_corner().y()),
                            AcGePoint2d(box.max_corner().x(), box.max_corner().y()));
         groups.push_back(std::move(group));
     }
-    if (!pointTree.empty()) {
-        ElementGroup rest;
-        for (const PointValue& value : pointTree)
-            rest.insert(pointElements[value.second]);
-        if (!rest.empty())
-            groups.push_back(std::move(rest));
+    ElementGroup rest;
+    for (std::size_t i = 0; i < pointValues.size(); ++i) {
+        if (!pointTaken[i])
+            rest.insert(pointElements[i]);
     }
+    if (!rest.empty())
+        groups.push_back(std::move(rest));
     return kKrvDone;
 }

@@ -108,6 +108,33 @@ TEST_F(ElementDiscretisationTest, ProximityGroups)
     }
 }
 
+// A group takes whatever its grown box meets, then grows by the boxes it
+// took: a chain of ever larger diagonals reaches one more link per round,
+// and the last link's box swallows a line that touches no other.
+TEST_F(ElementDiscretisationTest, AGroupGrowsByBoxesRoundAfterRound)
+{
+    ElementList list;
+    list.push_back(MakeLine(0, 0, 0.1, 0.1));
+    list.push_back(MakeLine(0.1, 0.1, 1, 1));
+    list.push_back(MakeLine(1, 1, 3, 3));
+    list.push_back(MakeLine(3, 3, 7, 7));
+    list.push_back(MakeLine(6, 0, 7, 1));
+    list.push_back(MakeLine(20, 20, 21, 21));
+    ElementGroupList groups;
+    GroupBoxList boxes;
+    ProcessEndPointTree(list, groups, boxes);
+    ASSERT_EQ(2u, groups.size());
+    ASSERT_EQ(2u, boxes.size());
+    EXPECT_EQ(5u, groups.front().size());
+    EXPECT_EQ(1u, groups.back().size());
+    bool lonelyLineTaken = false;
+    for (const ElementPos& position : groups.front())
+        lonelyLineTaken = lonelyLineTaken || ((*position)->m_BoxMin.x == 6 && (*position)->m_BoxMin.y == 0);
+    EXPECT_TRUE(lonelyLineTaken);
+    EXPECT_EQ(0.0, boxes.front().first.x);
+    EXPECT_EQ(7.0, boxes.front().second.y);
+}
+
 TEST_F(ElementDiscretisationTest, StrayPointsFormTheLastGroup)
 {
     ElementList list;
