@@ -32,8 +32,8 @@ using PointTree = bgi::rtree<PointValue, bgi::rstar<16, 4, 4, 32>>;
 
 struct ReferenceEntry {
     ElementPos m_Position;
-    bool m_Grouped = false;
-    // The number of the group that took the entry last, from 1.
+    // The number of the group that took the entry last, from 1; 0 while no
+    // group has.
     std::size_t m_Group = 0;
 };
 
@@ -214,7 +214,7 @@ int ProcessEndPointTree(ElementList& list, ElementGroupList& groups, GroupBoxLis
             }
             continue;
         }
-        entries.push_back(ReferenceEntry{it, false, 0});
+        entries.push_back(ReferenceEntry{it, 0});
         segments.clear();
         DiscretiseElement(it, segments, entries.size() - 1, 4, 8);
         for (const CSegmentRecord& record : segments) {
@@ -249,13 +249,12 @@ int ProcessEndPointTree(ElementList& list, ElementGroupList& groups, GroupBoxLis
     for (ReferenceEntry& entry : entries) {
         if (segmentsLeft == 0)
             break;
-        if (entry.m_Grouped)
+        if (entry.m_Group != 0)
             continue;
         PollAbort();
         ElementGroup group;
         const std::size_t number = ++groupCount;
         group.insert(entry.m_Position);
-        entry.m_Grouped = true;
         entry.m_Group = number;
         GeoBox box = ElementBox(**entry.m_Position);
         bool firstRound = true;
@@ -281,7 +280,6 @@ int ProcessEndPointTree(ElementList& list, ElementGroupList& groups, GroupBoxLis
                 ReferenceEntry& joined = entries[segmentEntry[hit.second]];
                 if (joined.m_Group == number)
                     continue;
-                joined.m_Grouped = true;
                 joined.m_Group = number;
                 group.insert(joined.m_Position);
                 bg::expand(box, ElementBox(**joined.m_Position));
