@@ -203,6 +203,36 @@ build_gtest() {
     touch "$stamp"
 }
 
+# -------------------------------------------------------------------- CGAL --
+# The benchmark's exact peer.  Debian's CGAL package pulls Boost 1.74's
+# development packages, which conflict with the Boost 1.81 ones the project
+# builds with; CGAL is header-only, so its package (and MPFR's headers when
+# they are not installed) is only downloaded and unpacked into the cache.
+# The unpacked libmpfr.so link dangles: the benchmark links the system's
+# libmpfr.so.6.
+fetch_cgal() {
+    local packages=(libcgal-dev)
+    dpkg-query -W -f='${Status}' libmpfr-dev 2>/dev/null | grep -q 'install ok installed' || packages+=(libmpfr-dev)
+    local prefix="$ZONIMAX_DEPS/native/cgal"
+    local stamp="$prefix/.unpacked-$(echo "${packages[*]}" | md5sum | cut -c1-8)"
+    [ -f "$stamp" ] && return 0
+    step "downloading and unpacking ${packages[*]} for the benchmark (not installed)"
+    local work="$ZONIMAX_CACHE/build/cgal-debs"
+    rm -rf "$work" "$prefix" && mkdir -p "$work" "$prefix"
+    # apt retries the download while another apt holds the lists.
+    local attempt
+    for attempt in 1 2 3 4 5 6; do
+        (cd "$work" && apt-get download -qq "${packages[@]}" >"$work.log" 2>&1) && break
+        [ "$attempt" -eq 6 ] && { tail -20 "$work.log"; exit 1; }
+        sleep 20
+    done
+    local deb
+    for deb in "$work"/*.deb; do dpkg -x "$deb" "$prefix"; done
+    [ -f "$prefix/usr/lib/x86_64-linux-gnu/cmake/CGAL/CGALConfig.cmake" ]
+    rm -rf "$work"
+    touch "$stamp"
+}
+
 # -------------------------------------------------------------- Wine prefix --
 make_wine_prefix() {
     local stamp="$WINEPREFIX/.zonimax-ready"
@@ -223,5 +253,6 @@ fetch_sources
 for t in "${TARGETS[@]}"; do build_boost "$t"; done
 for t in "${TARGETS[@]}"; do build_cryptopp "$t"; done
 for t in "${TARGETS[@]}"; do build_gtest "$t"; done
+fetch_cgal
 make_wine_prefix
 step "ready"

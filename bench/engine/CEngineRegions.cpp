@@ -3,6 +3,7 @@
 #include <chrono>
 #include <set>
 
+#include "bench/engine/PeakMemory.h"
 #include "core/KrvException.h"
 #include "engine/elements/FuzzValues.h"
 #include "host/database/AcDbCircle.h"
@@ -53,6 +54,8 @@ CRegionFigures CEngineRegions::Run(const CRegionDrawing& drawing, const std::fun
     auto context = std::make_unique<CDivData>();
 
     CRegionFigures figures;
+    CPeakMemory memory;
+    memory.Start();
     const auto start = std::chrono::steady_clock::now();
     try {
         RunEngineOnXY(*context, curves);
@@ -65,6 +68,7 @@ CRegionFigures CEngineRegions::Run(const CRegionDrawing& drawing, const std::fun
             figures.m_Area += area;
     }
     figures.m_Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.m_PeakBytes = memory.Growth();
     figures.m_Regions = static_cast<long>(context->m_Regions.size());
     m_LastMainFuzz = g_fuzz.m_MainFuzz;
 

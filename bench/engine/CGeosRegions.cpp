@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/engine/PeakMemory.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -99,6 +101,8 @@ CRegionFigures CGeosRegions::Run(const CRegionDrawing& drawing)
 {
     m_Message.clear();
     CRegionFigures figures;
+    CPeakMemory memory;
+    memory.Start();
     const auto start = std::chrono::steady_clock::now();
     GEOSGeometry* lines = MakeLines(drawing);
     GEOSGeometry* noded = GEOSNode_r(m_Context, lines);
@@ -124,6 +128,7 @@ CRegionFigures CGeosRegions::Run(const CRegionDrawing& drawing)
         }
     }
     figures.m_Seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    figures.m_PeakBytes = memory.Growth();
     if (polygons != nullptr)
         GEOSGeom_destroy_r(m_Context, polygons);
     GEOSGeom_destroy_r(m_Context, noded);

@@ -1,15 +1,15 @@
-// The regions of generated drawings, found by the engine and by GEOS in the
-// same process on the same input: per case the region count, the total net
-// area and the median time of each side, our time over theirs, and whether
-// the figures agree (or why they may not).  A peer built on arrangements
-// with exact arcs would be the better judge of the circles, but none is
-// installed here, so GEOS stands alone.
+// The regions of generated drawings, found by the engine and by two peers in
+// the same process on the same input: GEOS (noding and polygonising, circles
+// as chords) and CGAL (an exact arrangement, circles as exact arcs).  Per
+// case the region count, the total net area, the median time and the peak
+// memory of each side, our time over the faster peer's, and whether the
+// figures agree (or why they may not).
 //
 // Usage: RegionsBench [--large] [--runs N] [--family NAME] [--size N]
 //   --large (or ZONIMAX_BENCH_LARGE=1) adds the 10^6 cases;
 //   --runs N times every case N times instead of 5 / 3 / 1 by size (a side
-//   stops repeating early once its runs have taken 60 s; the two sides
-//   take turns);
+//   stops repeating early once its runs have taken 60 s; the sides take
+//   turns);
 //   --family NAME runs only that family (grid, crossing, random, islands,
 //   circles) or only the region lookup (lookup);
 //   --size N times the family's drawing of that size only (for profiling
@@ -24,9 +24,11 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/engine/ArrangementFaces.h"
+#include "bench/engine/CCgalRegions.h"
 #include "bench/engine/CEngineRegions.h"
 #include "bench/engine/CGeosRegions.h"
 #include "bench/engine/RegionDrawings.h"
@@ -54,6 +56,7 @@ struct CCaseResult {
     long m_Size = 0;
     CRegionFigures m_Ours;
     CRegionFigures m_Geos;
+    CRegionFigures m_Cgal;
     // The faces of a random drawing by Euler's formula; -1 for the drawn
     // families, whose faces are known by construction.
     long m_EulerFaces = -1;
@@ -74,8 +77,8 @@ std::vector<CBenchCase> AllCases(long onlySize)
         cases.push_back({"grid", [n] { return MakeCellGrid(n); }, n, n >= 1000000});
     for (long k : sizes({10000L, 100000L, 1000000L}))
         cases.push_back({"crossing", [k] { return MakeCrossingLines(k); }, k, k >= 1000000});
-    for (long n : sizes({10000L, 100000L}))
-        cases.push_back({"random", [n] { return MakeRandomSegments(n, kSeed); }, n, false});
+    for (long n : sizes({10000L, 100000L, 1000000L}))
+        cases.push_back({"random", [n] { return MakeRandomSegments(n, kSeed); }, n, n >= 1000000});
     for (long n : sizes({1000L, 10000L, 100000L}))
         cases.push_back({"islands", [n] { return MakeIslands(n); }, n, n >= 100000});
     for (long n : sizes({1000L, 10000L, 100000L}))
@@ -119,6 +122,7 @@ public:
             run.m_Note += (run.m_Note.empty() ? "" : "; ") + std::string("figures changed between runs");
         m_Seconds.push_back(run.m_Seconds);
         m_Spent += run.m_Seconds;
+        m_PeakBytes = std::max(m_PeakBytes, run.m_PeakBytes);
         m_Figures = run;
     }
 
@@ -128,28 +132,36 @@ public:
     {
         CRegionFigures figures = m_Figures;
         figures.m_Seconds = Median(m_Seconds);
+        figures.m_PeakBytes = m_PeakBytes;
         return figures;
     }
 
 private:
     std::vector<double> m_Seconds;
     double m_Spent = 0.0;
+    std::size_t m_PeakBytes = 0;
     CRegionFigures m_Figures;
 };
 
-template <class Ours, class Peer>
-void TimeSides(Ours&& ours, Peer&& peer, int runs, CRegionFigures& oursResult, CRegionFigures& peerResult)
+using BenchSide = std::function<CRegionFigures()>;
+
+// Each side once in turn until every side is done; one result per side.
+std::vector<CRegionFigures> TimeSides(const std::vector<BenchSide>& sides, int runs)
 {
-    CSideTimes oursTimes;
-    CSideTimes peerTimes;
-    while (!oursTimes.Done(runs) || !peerTimes.Done(runs)) {
-        if (!oursTimes.Done(runs))
-            oursTimes.Run(ours);
-        if (!peerTimes.Done(runs))
-            peerTimes.Run(peer);
+    std::vector<CSideTimes> times(sides.size());
+    for (bool pending = true; pending;) {
+        pending = false;
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            if (times[i].Done(runs))
+                continue;
+            times[i].Run(sides[i]);
+            pending = pending || !times[i].Done(runs);
+        }
     }
-    oursResult = oursTimes.Result();
-    peerResult = peerTimes.Result();
+    std::vector<CRegionFigures> results;
+    for (const CSideTimes& side : times)
+        results.push_back(side.Result());
+    return results;
 }
 
 bool AreasAgree(double a, double b, double tolerance)
@@ -157,64 +169,94 @@ bool AreasAgree(double a, double b, double tolerance)
     return std::fabs(a - b) <= tolerance * std::max({std::fabs(a), std::fabs(b), 1.0});
 }
 
+std::string SignedCount(long value)
+{
+    return (value > 0 ? "+" : "") + std::to_string(value);
+}
+
+// What sets one side's figures apart from the exact arrangement's, if
+// anything does: the region count and the total area.
+void CompareWithCgal(const char* name, const CRegionFigures& side, const CRegionFigures& cgal, double tolerance,
+                     std::vector<std::string>& faults)
+{
+    if (side.m_Regions != cgal.m_Regions)
+        faults.push_back(std::string(name) + " regions " + SignedCount(side.m_Regions - cgal.m_Regions) + " vs CGAL");
+    if (!AreasAgree(side.m_Area, cgal.m_Area, tolerance)) {
+        char text[80];
+        std::snprintf(text, sizeof text, "%s area %+.2e rel. vs CGAL", name,
+                      (side.m_Area - cgal.m_Area) / std::max(std::fabs(cgal.m_Area), 1.0));
+        faults.push_back(text);
+    }
+}
+
 std::string Agreement(const CRegionDrawing& drawing, const CCaseResult& result)
 {
     const CRegionFigures& ours = result.m_Ours;
     const CRegionFigures& geos = result.m_Geos;
-    std::string faults;
-    auto add = [&faults](const std::string& fault) { faults += (faults.empty() ? "" : ", ") + fault; };
-    auto signedCount = [](long value) { return (value > 0 ? "+" : "") + std::to_string(value); };
-    if (ours.m_Regions != geos.m_Regions)
-        add("regions " + signedCount(ours.m_Regions - geos.m_Regions) + " vs GEOS");
-    if (!AreasAgree(ours.m_Area, geos.m_Area, drawing.m_AreaTolerance)) {
-        char text[64];
-        std::snprintf(text, sizeof text, "area %+.2e rel. vs GEOS",
-                      (ours.m_Area - geos.m_Area) / std::max(std::fabs(geos.m_Area), 1.0));
-        add(text);
-    }
+    const CRegionFigures& cgal = result.m_Cgal;
+    std::vector<std::string> faults;
+    // The engine measures arcs as arcs, like CGAL; GEOS draws them as chords.
+    CompareWithCgal("ours", ours, cgal, 1e-9, faults);
+    CompareWithCgal("GEOS", geos, cgal, drawing.m_AreaTolerance, faults);
     if (drawing.m_ExpectedRegions >= 0) {
-        if (ours.m_Regions != drawing.m_ExpectedRegions || !AreasAgree(ours.m_Area, drawing.m_ExpectedArea, 1e-9))
-            add("ours not the " + std::to_string(drawing.m_ExpectedRegions) + " faces drawn");
-        if (geos.m_Regions != drawing.m_ExpectedRegions ||
-            !AreasAgree(geos.m_Area, drawing.m_ExpectedArea, drawing.m_AreaTolerance))
-            add("GEOS not the " + std::to_string(drawing.m_ExpectedRegions) + " faces drawn");
+        const std::pair<const char*, const CRegionFigures*> sides[] = {{"ours", &ours}, {"GEOS", &geos}, {"CGAL", &cgal}};
+        for (const auto& side : sides) {
+            if (side.second->m_Regions != drawing.m_ExpectedRegions ||
+                !AreasAgree(side.second->m_Area, drawing.m_ExpectedArea, drawing.m_AreaTolerance))
+                faults.push_back(std::string(side.first) + " not the " + std::to_string(drawing.m_ExpectedRegions) +
+                                 " faces drawn");
+        }
     }
+    std::string euler;
     // Euler's count holds every face, the tiny ones too; those under the
-    // floor are the ones GEOS measured there, which the engine drops as well.
+    // floor are the ones the exact arrangement measured there, which the
+    // engine and GEOS drop as well.
     if (result.m_EulerFaces >= 0) {
-        const long small = std::max(0L, geos.m_Dropped);
+        const long small = std::max(0L, cgal.m_Dropped);
         const long reference = result.m_EulerFaces - small;
-        add("Euler " + std::to_string(result.m_EulerFaces) + " faces, " + std::to_string(small) +
-            " under 1e-5: ours " + signedCount(ours.m_Regions - reference) + ", GEOS " +
-            signedCount(geos.m_Regions - reference) + "; " + std::to_string(result.m_NearMisses) +
-            " near misses within m_MainFuzz");
-        if (ours.m_Regions == reference && geos.m_Regions == reference &&
-            AreasAgree(ours.m_Area, geos.m_Area, drawing.m_AreaTolerance))
-            return "agree (" + faults + ")";
+        euler = "Euler " + std::to_string(result.m_EulerFaces) + " faces, " + std::to_string(small) +
+                " under 1e-5: ours " + SignedCount(ours.m_Regions - reference) + ", GEOS " +
+                SignedCount(geos.m_Regions - reference) + ", CGAL " + SignedCount(cgal.m_Regions - reference) +
+                "; " + std::to_string(result.m_NearMisses) + " near misses within m_MainFuzz";
     }
+    std::string text;
+    for (const std::string& fault : faults)
+        text += (text.empty() ? "" : ", ") + fault;
+    if (!euler.empty())
+        text += (text.empty() ? "" : "; ") + euler;
     if (faults.empty())
-        return "agree";
+        return text.empty() ? "agree" : "agree (" + text + ")";
     return "differ: " + (drawing.m_DifferenceCause.empty() ? std::string("unexpected") : drawing.m_DifferenceCause) +
-           " (" + faults + ")";
+           " (" + text + ")";
+}
+
+double Megabytes(std::size_t bytes)
+{
+    return double(bytes) / (1024.0 * 1024.0);
 }
 
 void PrintHeader()
 {
-    std::printf("%-9s %8s | %8s %14s %9s | %8s %14s %9s | %7s | %s\n", "family", "n", "regions", "area", "ours s",
-                "regions", "area", "GEOS s", "ours/G", "figures");
-    std::printf("%s\n", std::string(120, '-').c_str());
+    std::printf("%-8s %7s | %7s %13s %8s %6s | %7s %13s %8s %6s | %7s %13s %8s %6s | %6s | %s\n", "family", "n",
+                "regions", "area", "ours s", "MB", "regions", "area", "GEOS s", "MB", "regions", "area", "CGAL s", "MB",
+                "ours/P", "figures");
+    std::printf("%s\n", std::string(160, '-').c_str());
 }
 
 void PrintRow(const CCaseResult& result, const std::string& agreement)
 {
     const CRegionFigures& ours = result.m_Ours;
     const CRegionFigures& geos = result.m_Geos;
-    std::printf("%-9s %8ld | %8ld %14.6f %9.4f | %8ld %14.6f %9.4f | %7.2f | %s\n", result.m_Family.c_str(),
-                result.m_Size, ours.m_Regions, ours.m_Area, ours.m_Seconds, geos.m_Regions, geos.m_Area,
-                geos.m_Seconds, ours.m_Seconds / geos.m_Seconds, agreement.c_str());
-    for (const std::string* note : {&ours.m_Note, &geos.m_Note}) {
+    const CRegionFigures& cgal = result.m_Cgal;
+    const double fasterPeer = std::min(geos.m_Seconds, cgal.m_Seconds);
+    std::printf("%-8s %7ld | %7ld %13.5f %8.4f %6.1f | %7ld %13.5f %8.4f %6.1f | %7ld %13.5f %8.4f %6.1f | %6.2f | %s\n",
+                result.m_Family.c_str(), result.m_Size, ours.m_Regions, ours.m_Area, ours.m_Seconds,
+                Megabytes(ours.m_PeakBytes), geos.m_Regions, geos.m_Area, geos.m_Seconds, Megabytes(geos.m_PeakBytes),
+                cgal.m_Regions, cgal.m_Area, cgal.m_Seconds, Megabytes(cgal.m_PeakBytes), ours.m_Seconds / fasterPeer,
+                agreement.c_str());
+    for (const std::string* note : {&ours.m_Note, &geos.m_Note, &cgal.m_Note}) {
         if (!note->empty())
-            std::printf("%-9s %8s   note: %s\n", "", "", note->c_str());
+            std::printf("%-8s %7s   note: %s\n", "", "", note->c_str());
     }
     std::fflush(stdout);
 }
@@ -239,9 +281,12 @@ void PrintGrowth(const std::vector<CCaseResult>& results)
             const double n1 = double(cases[i - 1]->m_Size);
             const double n2 = double(cases[i]->m_Size);
             const double nlogn = (n2 * std::log(n2)) / (n1 * std::log(n1));
-            std::printf("  %-9s %8ld -> %8ld: ours %5.2f, GEOS %5.2f\n", family.c_str(), cases[i - 1]->m_Size,
-                        cases[i]->m_Size, cases[i]->m_Ours.m_Seconds / cases[i - 1]->m_Ours.m_Seconds / nlogn,
-                        cases[i]->m_Geos.m_Seconds / cases[i - 1]->m_Geos.m_Seconds / nlogn);
+            const auto growth = [&](CRegionFigures CCaseResult::*side) {
+                return ((*cases[i]).*side).m_Seconds / ((*cases[i - 1]).*side).m_Seconds / nlogn;
+            };
+            std::printf("  %-9s %8ld -> %8ld: ours %5.2f, GEOS %5.2f, CGAL %5.2f\n", family.c_str(),
+                        cases[i - 1]->m_Size, cases[i]->m_Size, growth(&CCaseResult::m_Ours),
+                        growth(&CCaseResult::m_Geos), growth(&CCaseResult::m_Cgal));
         }
     }
 }
@@ -282,11 +327,11 @@ CBenchOptions ReadOptions(int argc, char** argv)
 
 int RunBench(const CBenchOptions& options)
 {
-    std::printf("Regions: the engine after the XY plane against GEOS (GEOSNode + GEOSPolygonize).\n"
-                "CGAL is not available here (its package conflicts with the Boost the project uses): "
-                "GEOS is the only peer.\n"
+    std::printf("Regions: the engine after the XY plane against GEOS (GEOSNode + GEOSPolygonize) and CGAL "
+                "(Arrangement_2, exact constructions; circles as exact circular arcs).\n"
                 "n: segments (grid, random), intersections (crossing), islands (islands), circles (circles); "
-                "times are medians in seconds.\n"
+                "times are medians in seconds;\nMB: growth of the resident set during a run (the largest of the "
+                "runs); ours/P: our time over the faster peer's.\n"
                 "random: %.0f x %.0f square, segment length 3 x side / sqrt(n); circles: GEOS draws each circle "
                 "with %d chords.\n",
                 kRandomSide, kRandomSide, kCircleChords);
@@ -297,6 +342,7 @@ int RunBench(const CBenchOptions& options)
 
     CEngineRegions engine;
     CGeosRegions geos;
+    CCgalRegions cgal;
     std::vector<CCaseResult> results;
     for (const CBenchCase& benchCase : AllCases(options.m_Size)) {
         if (benchCase.m_Large && !options.m_Large)
@@ -308,8 +354,13 @@ int RunBench(const CBenchOptions& options)
         CCaseResult result;
         result.m_Family = drawing.m_Family;
         result.m_Size = drawing.m_Size;
-        TimeSides([&] { return engine.Run(drawing); }, [&] { return geos.Run(drawing); }, runs, result.m_Ours,
-                  result.m_Geos);
+        const std::vector<CRegionFigures> sides =
+            TimeSides({[&] { return engine.Run(drawing); }, [&] { return geos.Run(drawing); },
+                       [&] { return cgal.Run(drawing); }},
+                      runs);
+        result.m_Ours = sides[0];
+        result.m_Geos = sides[1];
+        result.m_Cgal = sides[2];
         if (drawing.m_ExpectedRegions < 0) {
             result.m_EulerFaces = CountArrangementFaces(drawing);
             result.m_NearMisses = CountNearMisses(drawing, engine.LastMainFuzz());
