@@ -112,7 +112,7 @@ CRegionDrawing MakeRandomCircles(long circles, std::uint32_t seed)
     drawing.m_Family = "circles";
     drawing.m_Size = circles;
     drawing.m_DifferenceCause =
-        "tolerance: circles within m_MainFuzz of touching are joined; sampling: the peer's circles are polygons";
+        "tolerance: circles within m_MainFuzz of touching are joined; sampling: GEOS's circles are polygons";
     const double missing = (2.0 * kPi / kCircleChords) * (2.0 * kPi / kCircleChords) / 6.0;
     drawing.m_AreaTolerance = 2.5 * missing;
     std::mt19937 random(seed);

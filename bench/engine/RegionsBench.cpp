@@ -195,11 +195,14 @@ std::string Agreement(const CRegionDrawing& drawing, const CCaseResult& result)
     const CRegionFigures& geos = result.m_Geos;
     const CRegionFigures& cgal = result.m_Cgal;
     std::vector<std::string> faults;
-    // The engine measures arcs as arcs, like CGAL; GEOS draws them as chords.
+    // The exact arrangement joins nothing and measures arcs as arcs; GEOS
+    // draws them as chords, so its areas may fall short by the chords'
+    // allowance.
     CompareWithCgal("ours", ours, cgal, 1e-9, faults);
     CompareWithCgal("GEOS", geos, cgal, drawing.m_AreaTolerance, faults);
     if (drawing.m_ExpectedRegions >= 0) {
-        const std::pair<const char*, const CRegionFigures*> sides[] = {{"ours", &ours}, {"GEOS", &geos}, {"CGAL", &cgal}};
+        const std::pair<const char*, const CRegionFigures*> sides[] = {
+            {"ours", &ours}, {"GEOS", &geos}, {"CGAL", &cgal}};
         for (const auto& side : sides) {
             if (side.second->m_Regions != drawing.m_ExpectedRegions ||
                 !AreasAgree(side.second->m_Area, drawing.m_ExpectedArea, drawing.m_AreaTolerance))
@@ -249,7 +252,8 @@ void PrintRow(const CCaseResult& result, const std::string& agreement)
     const CRegionFigures& geos = result.m_Geos;
     const CRegionFigures& cgal = result.m_Cgal;
     const double fasterPeer = std::min(geos.m_Seconds, cgal.m_Seconds);
-    std::printf("%-8s %7ld | %7ld %13.5f %8.4f %6.1f | %7ld %13.5f %8.4f %6.1f | %7ld %13.5f %8.4f %6.1f | %6.2f | %s\n",
+    std::printf("%-8s %7ld | %7ld %13.5f %8.4f %6.1f | %7ld %13.5f %8.4f %6.1f | "
+                "%7ld %13.5f %8.4f %6.1f | %6.2f | %s\n",
                 result.m_Family.c_str(), result.m_Size, ours.m_Regions, ours.m_Area, ours.m_Seconds,
                 Megabytes(ours.m_PeakBytes), geos.m_Regions, geos.m_Area, geos.m_Seconds, Megabytes(geos.m_PeakBytes),
                 cgal.m_Regions, cgal.m_Area, cgal.m_Seconds, Megabytes(cgal.m_PeakBytes), ours.m_Seconds / fasterPeer,
