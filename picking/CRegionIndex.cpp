@@ -18,11 +18,16 @@ CRegionIndex::RegionBox CRegionIndex::BoxOf(const CKrvClosedLoop& region)
 void CRegionIndex::Build(LoopList& regions)
 {
     m_Holders.clear();
+    m_HolderOf.clear();
+    m_Held.clear();
     std::vector<Value> values;
     values.reserve(regions.size());
     for (LoopRef region = regions.begin(); region != regions.end(); ++region) {
+        if (!m_HolderOf.emplace(&*region, m_Holders.size()).second)
+            continue;
         values.emplace_back(BoxOf(*region), m_Holders.size());
         m_Holders.push_back(region);
+        m_Held.push_back(true);
     }
     // The range constructor packs the tree, which queries faster than one
     // grown by insertion.
@@ -31,14 +36,40 @@ void CRegionIndex::Build(LoopList& regions)
 
 void CRegionIndex::Insert(LoopRef region)
 {
+    if (!m_HolderOf.emplace(&*region, m_Holders.size()).second)
+        return;
     m_Tree.insert(Value(BoxOf(*region), m_Holders.size()));
     m_Holders.push_back(region);
+    m_Held.push_back(true);
+}
+
+bool CRegionIndex::Remove(const CKrvClosedLoop& region)
+{
+    const auto held = m_HolderOf.find(&region);
+    if (held == m_HolderOf.end())
+        return false;
+    m_Tree.remove(Value(BoxOf(region), held->second));
+    m_Held[held->second] = false;
+    m_HolderOf.erase(held);
+    return true;
+}
+
+std::vector<LoopRef> CRegionIndex::Regions() const
+{
+    std::vector<LoopRef> regions;
+    regions.reserve(m_HolderOf.size());
+    for (std::size_t holder = 0; holder < m_Holders.size(); ++holder)
+        if (m_Held[holder])
+            regions.push_back(m_Holders[holder]);
+    return regions;
 }
 
 void CRegionIndex::Clear()
 {
     m_Tree.clear();
     m_Holders.clear();
+    m_HolderOf.clear();
+    m_Held.clear();
 }
 
 const LoopRef* CRegionIndex::HolderAt(const AcGePoint2d& point) const

@@ -6,7 +6,9 @@
 // point.
 #include <cstddef>
 #include <deque>
+#include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry/index/rtree.hpp>
@@ -24,7 +26,12 @@ public:
     // from them at once.  Replaces whatever the index held.
     void Build(LoopList& regions);
     // A region made while the mode runs (a merge); its holder goes to the end.
+    // A region the index holds already stays as it is.
     void Insert(LoopRef region);
+    // A region that can no longer be picked (merged into another).  Its
+    // holder stays in place, so that a holder given out before still leads
+    // to the region; false when the index does not hold the region.
+    bool Remove(const CKrvClosedLoop& region);
     void Clear();
 
     // The holder of the smallest region that holds the point strictly
@@ -33,9 +40,14 @@ public:
     CKrvClosedLoop* RegionAt(const AcGePoint2d& point) const;
 
     // The regions' positions in their lists, one per region in the order
-    // they came.  A deque, so that a holder stays where it is when more come.
+    // they came, removed ones included.  A deque, so that a holder stays
+    // where it is when more come.
     const std::deque<LoopRef>& Holders() const { return m_Holders; }
-    std::size_t Size() const { return m_Holders.size(); }
+    // The regions the index holds, in the order they came.
+    std::vector<LoopRef> Regions() const;
+    bool Holds(const CKrvClosedLoop& region) const { return m_HolderOf.count(&region) != 0; }
+    // The number of regions the index holds.
+    std::size_t Size() const { return m_HolderOf.size(); }
 
 private:
     using Tree = boost::geometry::index::rtree<Value, boost::geometry::index::quadratic<16, 4>>;
@@ -43,5 +55,11 @@ private:
     static RegionBox BoxOf(const CKrvClosedLoop& region);
 
     std::deque<LoopRef> m_Holders;
+    // The holder of each region the index holds, so that a removal finds
+    // its tree value without a scan.
+    std::unordered_map<const CKrvClosedLoop*, std::size_t> m_HolderOf;
+    // Per holder, whether its region is still held: a removed region may be
+    // gone from its list, and its holder must then not be followed.
+    std::vector<bool> m_Held;
     Tree m_Tree;
 };

@@ -15,6 +15,7 @@
 //   drawn twice.  Every face walk runs along the long top side, is caught
 //   at the next doubled piece and is discarded, so the walks repeat their
 //   lead-in once per piece.
+// The merge selects every cell of the grid and merges them into one region.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -31,6 +32,7 @@
 #include "engine/elements/FuzzValues.h"
 #include "engine/loops/CBoundaryNodeGraph.h"
 #include "engine/loops/CKrvClosedLoop.h"
+#include "engine/loops/LoopMerge.h"
 #include "engine/loops/RegionTracing.h"
 #include "host/geometry/AcGeLineSeg2d.h"
 
@@ -224,6 +226,41 @@ void Finish(benchmark::State& state, Drawing make)
     state.counters["loops"] = static_cast<double>(found);
 }
 
+// The merge of every cell of the grid into one region: the selected regions
+// grouped by their shared elements, the union's boundary traced again and
+// its regions finished.
+void Merge(benchmark::State& state, Drawing make)
+{
+    SetTolerances();
+    const CPrepared drawing(make, state.range(0));
+    LoopList regions;
+    {
+        CBoundaryNodeGraph copy(drawing.m_Graph);
+        TraceRegionPass(copy, regions);
+        FinishRegions(regions, true);
+    }
+    LoopSelection all;
+    for (LoopRef region = regions.begin(); region != regions.end(); ++region)
+        all.push_back(region);
+    std::size_t found = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        LoopSelection selection(all);
+        ElementList store;
+        LoopList merged;
+        state.ResumeTiming();
+        MergeLoopGroups(selection, store, merged, true);
+        found = merged.size();
+        state.PauseTiming();
+        merged.clear();
+        store.clear();
+        state.ResumeTiming();
+    }
+    Count(state, drawing.m_Elements.size());
+    state.counters["selected"] = static_cast<double>(all.size());
+    state.counters["loops"] = static_cast<double>(found);
+}
+
 // The console table, then per benchmark the time at 10 n over the time at n.
 class CRatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -276,6 +313,7 @@ BENCHMARK_CAPTURE(OuterSelection, frame, Frame)->Arg(10000)->Arg(100000)->Unit(b
 BENCHMARK_CAPTURE(Finish, grid, Grid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Finish, squares, Squares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Finish, frame, Frame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Merge, grid, Grid)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {

@@ -63,6 +63,9 @@ public:
     // Holes of the solid fill and of the measurement, one vertex list per
     // group of touching islands; runs once per loop.
     int BuildIslandBoundaries();
+    // The islands that lie in no other island of this loop: the holes of the
+    // face.  Deeper islands are regions inside those holes.
+    std::deque<const CKrvClosedLoop*> OutermostIslands() const;
     int BuildBoundary(int mode, BoundaryEntities& out) const;
     int MakeSolidHatch(const VertexList& outline, BoundaryEntities& out) const;
 
@@ -96,9 +99,6 @@ private:
     void MeasureOuterBoundary();
     // The measure on boundary polylines, as Measure gives it.
     void MeasureBoundary(double& area, double& length) const;
-    // The islands that lie in no other island of this loop: the holes of the
-    // face.  Deeper islands are regions inside those holes.
-    std::deque<const CKrvClosedLoop*> OutermostIslands() const;
     void OutlineVertices(VertexList& vertices) const;
 
     // The measure of the face without hole lists, which only the path

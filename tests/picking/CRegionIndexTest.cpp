@@ -8,6 +8,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/loops/LoopMerge.h"
 #include "tests/engine/loops/LoopsTestSupport.h"
 
 namespace {
@@ -98,6 +99,43 @@ TEST_F(CRegionIndexTest, AnInsertedRegionFromAnotherListIsFound)
     EXPECT_EQ(m_Index.Size(), before + 2);
     // The holders already given out stay where they were.
     EXPECT_EQ(m_Index.HolderAt(AcGePoint2d(20, 20)), room);
+}
+
+// Two cells merged: both leave the index and their union enters it, so a
+// pick in either cell finds the union.  Holders given out before still lead
+// to the regions they named.
+TEST_F(CRegionIndexTest, MergedRegionsLeaveAndTheirUnionEnters)
+{
+    LoopSelection cells = {*m_Index.HolderAt(AcGePoint2d(45, 5)),
+                           *m_Index.HolderAt(AcGePoint2d(55, 5))};
+    const LoopRef* leftHolder = m_Index.HolderAt(AcGePoint2d(45, 5));
+    ElementList store;
+    LoopList merged;
+    ASSERT_EQ(MergeLoopGroups(cells, store, merged, true), 100);
+    ASSERT_EQ(merged.size(), 1u);
+    const std::size_t before = m_Index.Size();
+    for (const LoopRef& cell : cells)
+        EXPECT_TRUE(m_Index.Remove(*cell));
+    EXPECT_FALSE(m_Index.Remove(*cells.front())) << "removed twice";
+    EXPECT_FALSE(m_Index.Holds(*cells.front()));
+    EXPECT_EQ(m_Index.Size(), before - 2);
+    EXPECT_EQ(Name(m_Index.RegionAt(AcGePoint2d(45, 5))), "none");
+    m_Index.Insert(merged.begin());
+    m_Index.Insert(merged.begin());
+    EXPECT_EQ(m_Index.Size(), before - 1) << "a region inserted twice is held once";
+    EXPECT_EQ(m_Index.RegionAt(AcGePoint2d(45, 5)), &merged.front());
+    EXPECT_EQ(m_Index.RegionAt(AcGePoint2d(55, 5)), &merged.front());
+    EXPECT_EQ(Name(m_Index.RegionAt(AcGePoint2d(7, 7))), "[5,10]");
+    EXPECT_EQ(&**leftHolder, &*cells.front());
+    std::vector<const CKrvClosedLoop*> held;
+    for (const LoopRef& region : m_Index.Regions())
+        held.push_back(&*region);
+    std::vector<const CKrvClosedLoop*> expected;
+    for (const CKrvClosedLoop& region : m_Traced.m_Regions)
+        if (&region != &*cells[0] && &region != &*cells[1])
+            expected.push_back(&region);
+    expected.push_back(&merged.front());
+    EXPECT_EQ(held, expected);
 }
 
 // The ring of a closed curve follows the curve's own direction: a clockwise
