@@ -198,6 +198,10 @@ TEST_F(LoopMergeTest, MergedRegionsWithTheirHoles)
         withNeighbour([](ElementList& l, ElementList&) { l.push_back(MakeCircle(5, 5, 2)); });
     const MakeDrawing ellipseIsland =
         withNeighbour([](ElementList&, ElementList& closed) { closed.push_back(MakeEllipse(5, 5, 3, 2)); });
+    // Its ends lie closer than the elemental tolerance: no edge of the graph
+    // but a region by itself.
+    const MakeDrawing nearlyClosedIsland = withNeighbour(
+        [](ElementList& l, ElementList&) { l.push_back(MakeArc(5, 5, 2, 0.0, 2 * kPi - 1e-7)); });
     const MakeDrawing squareIsland = [](ElementList& l, ElementList&) {
         AddRectangle(l, 0, 0, 10, 10);
         AddRectangle(l, 3, 3, 7, 7);
@@ -238,6 +242,8 @@ TEST_F(LoopMergeTest, MergedRegionsWithTheirHoles)
         {"circle island, island detection off", circleIsland, {{1, 1}, {15, 5}}, false, {200}, {60}, 1, 1e-9},
         {"ellipse island, a closed element", ellipseIsland, {{1, 1}, {15, 5}}, true, {200 - 6 * pi}, {60}, 2, 1e-3},
         {"ellipse island, island detection off", ellipseIsland, {{1, 1}, {15, 5}}, false, {200}, {60}, 1, 1e-9},
+        {"an arc closed within the tolerance, an island", nearlyClosedIsland, {{1, 1}, {15, 5}}, true,
+         {200 - 4 * pi}, {60}, 2, 1e-3},
         {"3 x 3 block without the centre", block, CellsBut({{1, 1}}), true, {8}, {12}, 2, 1e-9},
         {"3 x 3 block without the centre, island detection off", block, CellsBut({{1, 1}}), false, {9}, {12}, 1,
          1e-9},
