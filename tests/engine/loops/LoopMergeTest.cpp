@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
+#include <random>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -273,6 +275,52 @@ TEST_F(LoopMergeTest, MergedRegionsWithTheirHoles)
         ExpectNear(PerimetersOf(regions), c.perimeters, c.tolerance, std::string(c.name) + ": perimeter");
         for (const LoopRef& region : regions)
             EXPECT_EQ(region->m_Islands.size(), c.results - 1) << c.name;
+        ExpectOnlyOwnReferences(results, store);
+    }
+    EXPECT_TRUE(Warnings().empty());
+}
+
+// Whatever cells of a grid are selected, the regions a merge leaves for the
+// list measure what the merged cells measured together: no hole is lost or
+// counted twice, and no face outside the selection is added, also where a
+// hole or the union itself touches at a corner.
+TEST_F(LoopMergeTest, RandomSelectionsOfAGridKeepTheirArea)
+{
+    const int side = 5;
+    Trace([side](ElementList& l, ElementList&) { AddGrid(l, side, side); });
+    // The raw words of the generator, not a distribution, which differs
+    // between standard libraries.
+    std::mt19937 random(20261230u);
+    for (int round = 0; round < 200; ++round) {
+        const std::uint32_t bits = random();
+        std::vector<AcGePoint2d> picks;
+        for (int cell = 0; cell < side * side; ++cell)
+            if ((bits >> cell) & 1u)
+                picks.emplace_back(cell % side + 0.5, cell / side + 0.5);
+        LoopSelection selection = Select(picks);
+        ElementList store;
+        LoopList results;
+        ASSERT_EQ(MergeLoopGroups(selection, store, results, true), 100);
+        double merged = 0.0;
+        for (const LoopRef& cell : selection)
+            merged += cell->GetArea();
+        double listed = 0.0;
+        for (const LoopRef& region : MergedRegions(results))
+            listed += region->GetArea();
+        EXPECT_NEAR(listed, merged, 1e-9) << "cells " << std::hex << bits;
+        // A cell is merged when a cell beside it (not at its corner) is.
+        const auto selected = [bits, side](int x, int y) {
+            return x >= 0 && y >= 0 && x < side && y < side && ((bits >> (y * side + x)) & 1u) != 0;
+        };
+        std::size_t withNeighbour = 0;
+        for (int cell = 0; cell < side * side; ++cell) {
+            const int x = cell % side;
+            const int y = cell / side;
+            if (selected(x, y) && (selected(x - 1, y) || selected(x + 1, y) || selected(x, y - 1) || selected(x, y + 1)))
+                ++withNeighbour;
+        }
+        EXPECT_EQ(selection.size(), withNeighbour == 0 ? picks.size() : withNeighbour) << std::hex << bits;
+        EXPECT_EQ(results.empty(), withNeighbour == 0) << std::hex << bits;
         ExpectOnlyOwnReferences(results, store);
     }
     EXPECT_TRUE(Warnings().empty());
