@@ -18,11 +18,63 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
+std::wstring ClassOf(HWND window)
+{
+    wchar_t name[32] = {};
+    GetClassNameW(window, name, 32);
+    return name;
+}
+
 bool IsDialog(HWND window)
 {
-    wchar_t name[16] = {};
-    GetClassNameW(window, name, 16);
-    return std::wstring(name) == L"#32770";
+    return ClassOf(window) == L"#32770";
+}
+
+bool IsBoxButton(HWND child)
+{
+    const LONG_PTR id = GetWindowLongPtrW(child, GWLP_ID);
+    return (id >= IDOK && id <= IDCONTINUE) || id == IDHELP;
+}
+
+// What a message box holds and nothing else: its text (which no other
+// dialog may share by a label whose id is -1, so the id must match
+// exactly), an icon, and command buttons.  A dialog with any other control,
+// or without a button to answer, is some other window: the progress dialog,
+// a result or settings window, which the script drives itself.
+struct BoxShape {
+    HWND box = nullptr;
+    bool text = false;
+    bool button = false;
+    bool other = false;
+};
+
+BOOL CALLBACK LookAtChild(HWND child, LPARAM context)
+{
+    auto& shape = *reinterpret_cast<BoxShape*>(context);
+    if (GetAncestor(child, GA_PARENT) != shape.box)
+        return TRUE;
+    const std::wstring name = ClassOf(child);
+    if (name == L"Static" && GetWindowLongPtrW(child, GWLP_ID) == kMessageBoxText)
+        shape.text = true;
+    else if (name == L"Button" && IsBoxButton(child))
+        shape.button = true;
+    else if (name != L"Static")
+        shape.other = true;
+    return TRUE;
+}
+
+bool IsMessageBox(HWND window)
+{
+    BoxShape shape;
+    shape.box = window;
+    EnumChildWindows(window, &LookAtChild, reinterpret_cast<LPARAM>(&shape));
+    return shape.text && shape.button && !shape.other;
+}
+
+bool IsTaskDialog(HWND window)
+{
+    HWND content = GetDlgItem(window, kTaskDialogContent);
+    return content != nullptr && GetWindowLongPtrW(content, GWLP_ID) == kTaskDialogContent;
 }
 
 struct Found {
@@ -35,7 +87,7 @@ BOOL CALLBACK CollectBox(HWND window, LPARAM context)
     GetWindowThreadProcessId(window, &process);
     if (process != GetCurrentProcessId() || !IsWindowVisible(window) || !IsDialog(window))
         return TRUE;
-    if (GetDlgItem(window, kMessageBoxText) != nullptr || GetDlgItem(window, kTaskDialogContent) != nullptr)
+    if (IsMessageBox(window) || IsTaskDialog(window))
         reinterpret_cast<Found*>(context)->boxes.push_back(window);
     return TRUE;
 }
@@ -54,12 +106,37 @@ BOOL CALLBACK CollectStaticText(HWND child, LPARAM context)
     return TRUE;
 }
 
+// A box keeps the buttons it does not offer, hidden: an answer must be
+// one of those it shows.
+bool Offers(HWND box, int id)
+{
+    HWND button = GetDlgItem(box, id);
+    return button != nullptr && IsWindowVisible(button);
+}
+
+BOOL CALLBACK FindDefaultPushButton(HWND child, LPARAM context)
+{
+    const LONG style = GetWindowLongW(child, GWL_STYLE);
+    if (ClassOf(child) == L"Button" && IsWindowVisible(child) && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+        *reinterpret_cast<int*>(context) = GetDlgCtrlID(child);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The dialog manager marks the default button by its style once the box
+// has put the focus on it; the id the box reports may be a hidden button
+// of its template.
 int DefaultButton(HWND box)
 {
-    if (GetDlgItem(box, IDOK) != nullptr)
+    if (Offers(box, IDOK))
         return IDOK;
+    int marked = 0;
+    EnumChildWindows(box, &FindDefaultPushButton, reinterpret_cast<LPARAM>(&marked));
+    if (marked != 0)
+        return marked;
     const LRESULT answer = SendMessageW(box, DM_GETDEFID, 0, 0);
-    if (HIWORD(answer) == DC_HASDEFID)
+    if (HIWORD(answer) == DC_HASDEFID && Offers(box, LOWORD(answer)))
         return LOWORD(answer);
     return IDCANCEL;
 }

@@ -9,8 +9,10 @@ namespace host {
 // Answers the message boxes and task dialogs of this process for a script,
 // from whichever thread shows them, and records what they said.  A box is
 // answered with its default button (OK where there is one).  Message boxes
-// are known by their text control (id 0xFFFF); task dialogs by their
-// content control (id 0xF001), as this Wine builds them.
+// are known by what they hold: their text control (id 0xFFFF), command
+// buttons and nothing but labels besides; task dialogs by their content
+// control (id 0xF001), as this Wine builds them.  Every other dialog (the
+// progress dialog, the plug-in's own windows) is left alone.
 class BoxAnswerer
 {
 public:

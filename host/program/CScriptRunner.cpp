@@ -89,8 +89,8 @@ bool WriteFile(const std::wstring& path, const std::string& bytes)
 
 }
 
-CScriptRunner::CScriptRunner(CHostMainWindow& window, std::vector<ScriptLine> lines)
-    : m_window(window), m_lines(std::move(lines))
+CScriptRunner::CScriptRunner(CHostMainWindow& window, std::vector<ScriptLine> lines, bool quitAtEnd)
+    : m_window(window), m_lines(std::move(lines)), m_quitAtEnd(quitAtEnd)
 {
 }
 
@@ -140,12 +140,7 @@ void CScriptRunner::Tick()
         if (step == Step::Wait)
             break;
         if (step == Step::Fail) {
-            const ScriptLine& line = m_lines[m_next];
-            const std::wstring report = L"\nScript line " + std::to_wstring(line.number) + L" failed: " + line.text +
-                                        L": " + m_failure + L"\n";
-            CommandLine::instance().write(report);
-            std::fputws(report.c_str(), stderr);
-            m_failed = true;
+            Report(m_lines[m_next], L"failed: " + m_lines[m_next].text + L": " + m_failure);
             Finish(1);
             break;
         }
@@ -164,7 +159,30 @@ void CScriptRunner::Tick()
 void CScriptRunner::Finish(int exitCode)
 {
     m_finished = true;
-    MessageLoop::Quit(exitCode);
+    if (m_timer != 0) {
+        KillTimer(nullptr, m_timer);
+        m_timer = 0;
+    }
+    if (m_quitAtEnd || exitCode != 0)
+        MessageLoop::Quit(exitCode);
+}
+
+void CScriptRunner::Ended()
+{
+    if (m_failed || m_next >= m_lines.size() || !m_quitAtEnd)
+        return;
+    // Whatever ended the program (the window closed, a QUIT line, a loop
+    // the script's timer could not reach until the end), the lines after
+    // this one never ran: the script did not do what it says.
+    Report(m_lines[m_next], L"stopped: " + m_lines[m_next].text + L": the host ended before the line had run");
+}
+
+void CScriptRunner::Report(const ScriptLine& line, const std::wstring& what)
+{
+    const std::wstring report = L"\nScript line " + std::to_wstring(line.number) + L" " + what + L"\n";
+    CommandLine::instance().write(report);
+    std::fputws(report.c_str(), stderr);
+    m_failed = true;
 }
 
 CScriptRunner::Step CScriptRunner::Failure(const std::wstring& reason)

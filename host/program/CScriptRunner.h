@@ -19,17 +19,24 @@ class CHostMainWindow;
 // prompt it was written for.  A directive that waits (.wait-window,
 // .wait-gone) polls until its time limit and then fails the script.
 //
-// At the end of the script, or at the first failure, the program quits;
-// a failure prints the line that failed.
+// At the first failure the program quits and the line that failed is
+// printed.  At the end of the lines the program quits when they are a
+// script (quitAtEnd); the lines a user's session starts with (the plug-ins
+// to load) leave the window open.  A script that has not run all its lines
+// when the program ends (its window closed, the host quit by a line) has
+// failed, and Ended() names the line it stopped at.
 class CScriptRunner
 {
 public:
-    CScriptRunner(CHostMainWindow& window, std::vector<ScriptLine> lines);
+    CScriptRunner(CHostMainWindow& window, std::vector<ScriptLine> lines, bool quitAtEnd);
     ~CScriptRunner();
     CScriptRunner(const CScriptRunner&) = delete;
     CScriptRunner& operator=(const CScriptRunner&) = delete;
 
     void Start();
+    // Called once the program's loop has ended: a script with lines left
+    // fails, naming the first of them.
+    void Ended();
     bool Failed() const { return m_failed; }
     const BoxAnswerer& Boxes() const { return m_boxes; }
 
@@ -53,11 +60,13 @@ private:
     Step Dump(const ScriptLine& line);
 
     Step Failure(const std::wstring& reason);
+    void Report(const ScriptLine& line, const std::wstring& what);
     bool InputWanted() const;
     void Finish(int exitCode);
 
     CHostMainWindow& m_window;
     std::vector<ScriptLine> m_lines;
+    const bool m_quitAtEnd;
     std::size_t m_next = 0;
     bool m_running = false;
     bool m_failed = false;

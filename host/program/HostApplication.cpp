@@ -167,11 +167,18 @@ int RunWindowedHost(const HostOptions& options, const std::vector<std::wstring>&
 
         std::unique_ptr<CScriptRunner> runner;
         if (!lines.empty()) {
-            runner = std::make_unique<CScriptRunner>(window, std::move(lines));
+            // Lines of the user's own (a script, commands) end the program
+            // once they have run; the plug-ins loaded at start leave the
+            // window to the user until it is closed or QUIT is typed.
+            const bool quitAtEnd = !options.script.empty() || !options.commands.empty();
+            runner = std::make_unique<CScriptRunner>(window, std::move(lines), quitAtEnd);
             runner->Start();
         }
-        if (status == 0)
+        if (status == 0) {
             status = RunCommandPrompt();
+            if (runner != nullptr)
+                runner->Ended();
+        }
         if (runner != nullptr && runner->Failed())
             status = 1;
         if (MessageLoop::ExitCode() != 0)
