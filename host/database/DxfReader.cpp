@@ -34,6 +34,7 @@
 #include "host/database/AcDbText.h"
 #include "host/database/AcDbTextStyleTable.h"
 #include "host/database/AcDbTextStyleTableRecord.h"
+#include "host/database/DbFitSpline.h"
 #include "host/database/DbGeom.h"
 #include "host/database/DbNurbs3d.h"
 #include "host/database/DbText.h"
@@ -618,9 +619,21 @@ private:
         AcGeDoubleArray knots;
         AcGeDoubleArray weights;
         AcGePoint3dArray points;
+        std::vector<AcGePoint3d> fitPoints;
+        AcGeVector3d tangents[2];
         for (std::size_t k = 1; k < r.size(); ++k) {
             const Group& g = r[k];
-            if (g.code == 40)
+            if (g.code == 11)
+                fitPoints.emplace_back(NumberOf(g), 0.0, 0.0);
+            else if ((g.code == 21 || g.code == 31) && !fitPoints.empty())
+                fitPoints.back()[g.code / 10 - 1] = NumberOf(g);
+            else if (g.code == 12 || g.code == 13)
+                tangents[g.code - 12].x = NumberOf(g);
+            else if (g.code == 22 || g.code == 23)
+                tangents[g.code - 22].y = NumberOf(g);
+            else if (g.code == 32 || g.code == 33)
+                tangents[g.code - 32].z = NumberOf(g);
+            else if (g.code == 40)
                 knots.append(NumberOf(g));
             else if (g.code == 41)
                 weights.append(NumberOf(g));
@@ -631,8 +644,10 @@ private:
             else if (g.code == 30 && !points.isEmpty())
                 points.last().z = NumberOf(g);
         }
+        if (points.isEmpty() && !fitPoints.empty())
+            return makeFitSpline(fitPoints, tangents[0], tangents[1]);
         if (points.isEmpty())
-            throw InvalidEntity{r.find(11) != nullptr ? L"defined by fit points only" : L"no control points"};
+            throw InvalidEntity{L"no control points"};
         const long long degree = r.integer(71, 3);
         const bool rational = !weights.isEmpty();
         if (rational && weights.length() != points.length())
@@ -641,6 +656,27 @@ private:
         if (degree < 1 || degree > 25 ||
             spline->setNurbsData(static_cast<int>(degree), rational, false, false, points, knots, weights) != Acad::eOk)
             throw InvalidEntity{L"degree, knots and control points do not make a spline"};
+        return spline;
+    }
+
+    // A spline given by its fit data alone is the cubic through the fit
+    // points, whatever degree the record names.
+    static std::unique_ptr<AcDbEntity> makeFitSpline(const std::vector<AcGePoint3d>& fitPoints,
+                                                     const AcGeVector3d& startTangent, const AcGeVector3d& endTangent)
+    {
+        DbFitSpline fit;
+        if (!DbFitSpline::interpolate(fitPoints, startTangent, endTangent, fit))
+            throw InvalidEntity{L"fewer than two distinct fit points"};
+        AcGePoint3dArray points;
+        for (const AcGePoint3d& p : fit.controlPoints)
+            points.append(p);
+        AcGeDoubleArray knots;
+        for (double knot : fit.knots)
+            knots.append(knot);
+        auto spline = std::make_unique<AcDbSpline>();
+        if (spline->setNurbsData(DbFitSpline::kDegree, false, false, false, points, knots, AcGeDoubleArray()) !=
+            Acad::eOk)
+            throw InvalidEntity{L"the fit points do not make a spline"};
         return spline;
     }
 

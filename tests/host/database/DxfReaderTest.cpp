@@ -203,7 +203,9 @@ TEST(DxfReader, DamagedFilesGiveAClearErrorOrASkippedEntity)
         {"spline with too few knots",
          Drawing(line + "0\nSPLINE\n71\n3\n40\n0\n40\n1\n10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n"), L"", 1,
          L"do not make a spline"},
-        {"spline by fit points only", Drawing("0\nSPLINE\n71\n3\n11\n0\n21\n0\n31\n0\n"), L"", 1, L"fit points"},
+        {"spline of a single fit point", Drawing("0\nSPLINE\n71\n3\n11\n0\n21\n0\n31\n0\n"), L"", 1, L"fit points"},
+        {"spline of one fit point twice", Drawing("0\nSPLINE\n71\n3\n11\n2\n21\n1\n11\n2\n21\n1\n"), L"", 1,
+         L"fit points"},
         {"hatch whose loops break off", Drawing("0\nHATCH\n2\nSOLID\n91\n1000000000\n92\n2\n72\n0\n73\n1\n93\n5\n"),
          L"", 1, L"boundary data"},
         {"table of a billion cells", Drawing("0\nACAD_TABLE\n100\nAcDbTable\n91\n100000\n92\n100000\n171\n1\n"), L"",
@@ -232,6 +234,62 @@ TEST(DxfReader, DamagedFilesGiveAClearErrorOrASkippedEntity)
         for (const std::wstring& warning : reader.warnings())
             warned = warned || warning.find(c.warning) != std::wstring::npos;
         EXPECT_TRUE(warned) << c.name;
+    }
+}
+
+// Fit data the peer library cannot interpolate (its tangent estimate
+// divides by zero on straight runs) or would make singular (a fit point
+// given twice): the curve still runs through every fit point, at the
+// chord-length parameter of each, and a straight run stays straight.
+TEST(DxfReader, FitPointSplinesRunThroughTheirFitPoints)
+{
+    struct Case
+    {
+        std::string name;
+        std::vector<AcGePoint3d> fit;
+        std::vector<AcGePoint3d> distinct;
+        bool straight;
+    };
+    const std::vector<Case> cases = {
+        {"on one line", {{0, 0, 0}, {1, 1, 0}, {3, 3, 0}, {4, 4, 0}}, {{0, 0, 0}, {1, 1, 0}, {3, 3, 0}, {4, 4, 0}}, true},
+        {"two points", {{1, 2, 3}, {4, 6, 3}}, {{1, 2, 3}, {4, 6, 3}}, true},
+        {"a point given twice", {{0, 0, 0}, {2, 1, 0}, {2, 1, 0}, {4, 0, 0}, {5, 3, 0}},
+         {{0, 0, 0}, {2, 1, 0}, {4, 0, 0}, {5, 3, 0}}, false},
+    };
+    for (const Case& c : cases) {
+        std::string record = "0\nSPLINE\n71\n3\n";
+        for (const AcGePoint3d& p : c.fit)
+            record += "11\n" + std::to_string(p.x) + "\n21\n" + std::to_string(p.y) + "\n31\n" +
+                      std::to_string(p.z) + "\n";
+        AcDbDatabase db;
+        DxfReader reader;
+        ASSERT_EQ(reader.readBytes(Drawing(record), db), Acad::eOk) << c.name;
+        EXPECT_EQ(reader.skippedCount(), 0) << c.name;
+        const auto entities = Entities(db.modelSpaceId());
+        ASSERT_EQ(entities.size(), 1u) << c.name;
+        const auto* spline = AcDbSpline::cast(entities[0]);
+        ASSERT_NE(spline, nullptr) << c.name;
+        EXPECT_EQ(spline->degree(), 3) << c.name;
+        EXPECT_EQ(spline->numControlPoints(), static_cast<int>(c.distinct.size()) + 2) << c.name;
+        double total = 0.0;
+        for (std::size_t k = 1; k < c.distinct.size(); ++k)
+            total += c.distinct[k].distanceTo(c.distinct[k - 1]);
+        double run = 0.0;
+        for (std::size_t k = 0; k < c.distinct.size(); ++k) {
+            if (k > 0)
+                run += c.distinct[k].distanceTo(c.distinct[k - 1]);
+            AcGePoint3d on;
+            ASSERT_EQ(spline->getPointAtParam(run / total, on), Acad::eOk) << c.name;
+            EXPECT_LT(on.distanceTo(c.distinct[k]), 1e-9) << c.name << " point " << k;
+        }
+        if (!c.straight)
+            continue;
+        const AcGeVector3d along = (c.distinct.back() - c.distinct.front()).normal();
+        for (int i = 0; i < spline->numControlPoints(); ++i) {
+            AcGePoint3d control;
+            spline->getControlPointAt(i, control);
+            EXPECT_LT((control - c.distinct.front()).crossProduct(along).length(), 1e-9) << c.name << " control " << i;
+        }
     }
 }
 
