@@ -2,6 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <exception>
+#include <limits>
+#include <utility>
+
+#include <boost/math/tools/toms748_solve.hpp>
 
 #include "host/database/DbGeom.h"
 #include "host/geometry/AcGePlane.h"
@@ -153,18 +159,71 @@ Acad::ErrorStatus AcDbCurve::getClosestPointTo(const AcGePoint3d& given, AcGePoi
     return getPointAtParam(ClosestParam(*this, spans, given), closest);
 }
 
+namespace
+{
+// The lengths of the spans of a curve, integrated from its speed.  Each span
+// is integrated to a relative tolerance of its own length, and to an
+// absolute one of the whole curve's: a span that is hardly there (where
+// control points repeat) is not refined to nothing.  Both tolerances follow
+// the curve's size, never its place.
+class SpanLengths
+{
+public:
+    SpanLengths(const AcDbCurve& curve, std::vector<double> spans) : m_Curve(curve), m_Spans(std::move(spans))
+    {
+        double rough = 0.0;
+        for (std::size_t i = 0; i + 1 < m_Spans.size(); ++i)
+            rough += m_Spans[i + 1] - m_Spans[i] > 0.0 ? chord(m_Spans[i], m_Spans[i + 1]) : 0.0;
+        m_Floor = kAbsolute * rough;
+    }
+
+    std::size_t count() const { return m_Spans.size() < 2 ? 0 : m_Spans.size() - 1; }
+    double from(std::size_t i) const { return m_Spans[i]; }
+    double to(std::size_t i) const { return m_Spans[i + 1]; }
+
+    // The length of span i from its start to t.
+    double partial(std::size_t i, double t) const
+    {
+        const auto speed = [this](double u) {
+            AcGeVector3d d;
+            return m_Curve.getFirstDeriv(u, d) == Acad::eOk ? d.length() : 0.0;
+        };
+        return DbGeom::integrate(speed, m_Spans[i], std::min(t, m_Spans[i + 1]), m_Floor);
+    }
+    double whole(std::size_t i) const { return partial(i, m_Spans[i + 1]); }
+
+private:
+    // Sixteen chords per span: a rough length, within a few per cent, to
+    // scale the absolute tolerance by.
+    double chord(double a, double b) const
+    {
+        double sum = 0.0;
+        AcGePoint3d previous;
+        m_Curve.getPointAtParam(a, previous);
+        for (int k = 1; k <= 16; ++k) {
+            AcGePoint3d next;
+            m_Curve.getPointAtParam(k == 16 ? b : a + (b - a) * k / 16.0, next);
+            sum += next.distanceTo(previous);
+            previous = next;
+        }
+        return std::isfinite(sum) ? sum : 0.0;
+    }
+
+    static constexpr double kAbsolute = 1e-14;
+    const AcDbCurve& m_Curve;
+    std::vector<double> m_Spans;
+    double m_Floor = 0.0;
+};
+}
+
 Acad::ErrorStatus AcDbCurve::getDistAtParam(double param, double& dist) const
 {
     if (!paramInRange(param))
         return Acad::eInvalidInput;
-    const auto speed = [this](double t) {
-        AcGeVector3d d;
-        return getFirstDeriv(t, d) == Acad::eOk ? d.length() : 0.0;
-    };
-    const std::vector<double> spans = spanParams();
+    const SpanLengths lengths(*this, spanParams());
     double total = 0.0;
-    for (std::size_t i = 0; i + 1 < spans.size() && spans[i] < param; ++i)
-        total += DbGeom::integrate(speed, spans[i], std::min(spans[i + 1], param));
+    for (std::size_t i = 0; i < lengths.count() && lengths.from(i) < param; ++i)
+        total += lengths.partial(i, param);
     dist = total;
     return Acad::eOk;
 }
@@ -173,34 +232,52 @@ Acad::ErrorStatus AcDbCurve::getParamAtDist(double dist, double& param) const
 {
     double lo = 0.0;
     double hi = 0.0;
+    if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk)
+        return Acad::eInvalidInput;
+    const SpanLengths lengths(*this, spanParams());
+    std::vector<double> spans;
     double length = 0.0;
-    if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk || getDistAtParam(hi, length) != Acad::eOk)
-        return Acad::eInvalidInput;
-    const double slack = 1e-10 * (length + 1.0);
-    if (!std::isfinite(dist) || dist < -slack || dist > length + slack)
-        return Acad::eInvalidInput;
-    // Bisection keeps the bracket; a Newton step is taken whenever it lands
-    // inside it, which settles the usual case in a few evaluations.
-    double a = lo;
-    double b = hi;
-    double t = lo + (hi - lo) * (length > 0.0 ? dist / length : 0.0);
-    for (int i = 0; i < 100 && b - a > 1e-15 * (std::fabs(a) + std::fabs(b) + 1.0); ++i) {
-        double s = 0.0;
-        getDistAtParam(t, s);
-        const double error = s - dist;
-        if (std::fabs(error) <= 1e-13 * (length + 1.0))
-            break;
-        (error < 0.0 ? a : b) = t;
-        AcGeVector3d d;
-        double next = 0.5 * (a + b);
-        if (getFirstDeriv(t, d) == Acad::eOk && d.length() > 0.0) {
-            const double newton = t - error / d.length();
-            if (newton > a && newton < b)
-                next = newton;
-        }
-        t = next;
+    for (std::size_t i = 0; i < lengths.count(); ++i) {
+        spans.push_back(lengths.whole(i));
+        length += spans.back();
     }
-    param = std::min(std::max(t, lo), hi);
+    const double slack = 1e-10 * (length + 1.0);
+    if (!std::isfinite(length) || !std::isfinite(dist) || dist < -slack || dist > length + slack)
+        return Acad::eInvalidInput;
+    if (lengths.count() == 0 || dist <= 0.0) {
+        param = lo;
+        return Acad::eOk;
+    }
+    // The span that holds the distance, then the parameter within it: the
+    // length from the span's start grows with the parameter, so a bracketing
+    // root finder settles it in a few integrations of that one span.
+    double before = 0.0;
+    std::size_t span = 0;
+    while (span + 1 < spans.size() && !(before + spans[span] >= dist && spans[span] > 0.0)) {
+        before += spans[span];
+        ++span;
+    }
+    const double wanted = std::min(dist - before, spans[span]);
+    const double a = lengths.from(span);
+    const double b = lengths.to(span);
+    if (!(wanted > 0.0)) {
+        param = a;
+        return Acad::eOk;
+    }
+    if (wanted >= spans[span]) {
+        param = b;
+        return Acad::eOk;
+    }
+    const auto remaining = [&](double t) { return lengths.partial(span, t) - wanted; };
+    std::uintmax_t iterations = 60;
+    const boost::math::tools::eps_tolerance<double> close(std::numeric_limits<double>::digits - 3);
+    try {
+        const auto root = boost::math::tools::toms748_solve(remaining, a, b, -wanted, spans[span] - wanted, close,
+                                                            iterations);
+        param = std::min(std::max(0.5 * (root.first + root.second), lo), hi);
+    } catch (const std::exception&) {
+        param = a + (b - a) * wanted / spans[span];
+    }
     return Acad::eOk;
 }
 

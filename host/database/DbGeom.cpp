@@ -1,6 +1,10 @@
 #include "host/database/DbGeom.h"
 
 #include <cmath>
+#include <exception>
+#include <limits>
+
+#include <boost/math/quadrature/gauss_kronrod.hpp>
 
 #include "host/geometry/AcGeParam.h"
 
@@ -114,38 +118,43 @@ bool principalAxes(const AcGeVector3d& u, const AcGeVector3d& v, const AcGeVecto
 
 namespace
 {
-// Seven-point Gauss-Legendre rule on [a, b].
-double gauss7(const std::function<double(double)>& f, double a, double b)
-{
-    static const double x[] = {0.0, 0.4058451513773972, -0.4058451513773972, 0.7415311855993945,
-                               -0.7415311855993945, 0.9491079123427585, -0.9491079123427585};
-    static const double w[] = {0.4179591836734694, 0.3818300505051189, 0.3818300505051189, 0.2797053914892766,
-                               0.2797053914892766, 0.1294849661688697, 0.1294849661688697};
-    const double half = 0.5 * (b - a);
-    const double mid = 0.5 * (a + b);
-    double sum = 0.0;
-    for (int i = 0; i < 7; ++i)
-        sum += w[i] * f(mid + half * x[i]);
-    return sum * half;
-}
+using KronrodRule = boost::math::quadrature::gauss_kronrod<double, 15>;
 
-double adapt(const std::function<double(double)>& f, double a, double b, double whole, int depth)
+// Halving a piece halves its share of the allowed error; this many halvings
+// reach pieces of a millionth of the interval, enough for the cusp of a
+// curve whose control points repeat.
+constexpr int kMaxDepth = 20;
+
+double adapt(const std::function<double(double)>& f, double a, double b, double allowed, int depth)
 {
+    double error = 0.0;
+    const double value = KronrodRule::integrate(f, a, b, 0, 0.0, &error);
+    if (!(error > allowed) || depth <= 0)
+        return value;
     const double mid = 0.5 * (a + b);
-    const double left = gauss7(f, a, mid);
-    const double right = gauss7(f, mid, b);
-    const double both = left + right;
-    if (depth <= 0 || std::fabs(both - whole) <= 1e-13 * (std::fabs(both) + 1e-300) || !std::isfinite(both))
-        return both;
-    return adapt(f, a, mid, left, depth - 1) + adapt(f, mid, b, right, depth - 1);
+    return adapt(f, a, mid, 0.5 * allowed, depth - 1) + adapt(f, mid, b, 0.5 * allowed, depth - 1);
 }
 }
 
-double integrate(const std::function<double(double)>& f, double a, double b)
+double integrate(const std::function<double(double)>& f, double a, double b, double absoluteTolerance,
+                 double relativeTolerance)
 {
     if (!(b > a))
         return 0.0;
-    return adapt(f, a, b, gauss7(f, a, b), 14);
+    try {
+        double error = 0.0;
+        double l1 = 0.0;
+        const double whole = KronrodRule::integrate(f, a, b, 0, 0.0, &error, &l1);
+        const double allowed = std::fmax(absoluteTolerance, relativeTolerance * l1);
+        if (!(error > allowed))
+            return whole;
+        const double mid = 0.5 * (a + b);
+        return adapt(f, a, mid, 0.5 * allowed, kMaxDepth) + adapt(f, mid, b, 0.5 * allowed, kMaxDepth);
+    } catch (const std::exception&) {
+        // The quadrature refuses a value that is not finite; so does every
+        // caller of a measure.
+        return std::numeric_limits<double>::quiet_NaN();
+    }
 }
 
 std::vector<double> evenParams(double lower, double upper, int pieces)

@@ -44,8 +44,12 @@ struct ConicAxes
 };
 bool principalAxes(const AcGeVector3d& u, const AcGeVector3d& v, const AcGeVector3d& n, ConicAxes& axes);
 
-// Integral of f over [a, b] by adaptive Gauss-Legendre quadrature.
-double integrate(const std::function<double(double)>& f, double a, double b);
+// Integral of f over [a, b] by adaptive Gauss-Kronrod quadrature, to within
+// the larger of the absolute tolerance and the relative tolerance times the
+// integral of |f|.  Neither depends on where the curve lies, so neither does
+// the work.  NaN when f is not finite somewhere.
+double integrate(const std::function<double(double)>& f, double a, double b, double absoluteTolerance = 0.0,
+                 double relativeTolerance = 1e-12);
 // Parameters of [lower, upper] cut into `pieces` equal steps, ends included.
 std::vector<double> evenParams(double lower, double upper, int pieces);
 }

@@ -74,14 +74,25 @@ std::vector<double> DbNurbs3d::homogeneous() const
 namespace
 {
 // De Boor's evaluation of the homogeneous point and its first derivative on
-// one span.
-void deBoor(int p, const std::vector<double>& knots, const std::vector<double>& hom, int span, double t,
-            double point[4], double deriv[4])
+// one span, from the span's control points taken relative to the first of
+// them.  Far from the origin the points agree in their leading digits, and
+// the blends of absolute coordinates would lose them: the derivative, a
+// difference of such blends, would then carry an error that grows with the
+// distance from the origin instead of with the size of the curve.
+void deBoor(int p, const std::vector<double>& knots, const std::vector<AcGePoint3d>& points,
+            const std::vector<double>& weights, int span, double t, double point[4], double deriv[4])
 {
+    const AcGePoint3d& base = points[static_cast<std::size_t>(span - p)];
     std::vector<double> d(static_cast<std::size_t>(p + 1) * 4);
-    for (int j = 0; j <= p; ++j)
-        for (int c = 0; c < 4; ++c)
-            d[static_cast<std::size_t>(j) * 4 + c] = hom[static_cast<std::size_t>(span - p + j) * 4 + c];
+    for (int j = 0; j <= p; ++j) {
+        const std::size_t i = static_cast<std::size_t>(span - p + j);
+        const double w = weights.empty() ? 1.0 : weights[i];
+        double* h = &d[static_cast<std::size_t>(j) * 4];
+        h[0] = (points[i].x - base.x) * w;
+        h[1] = (points[i].y - base.y) * w;
+        h[2] = (points[i].z - base.z) * w;
+        h[3] = w;
+    }
     for (int c = 0; c < 4; ++c)
         deriv[c] = 0.0;
     for (int r = 1; r <= p; ++r) {
@@ -109,10 +120,12 @@ AcGePoint3d DbNurbs3d::evalPoint(double param) const
     if (m_points.empty())
         return AcGePoint3d::kOrigin;
     const double t = std::min(std::max(param, startParam()), endParam());
+    const int span = findSpan(t);
     double point[4];
     double deriv[4];
-    deBoor(m_degree, m_knots, homogeneous(), findSpan(t), t, point, deriv);
-    return AcGePoint3d(point[0] / point[3], point[1] / point[3], point[2] / point[3]);
+    deBoor(m_degree, m_knots, m_points, m_weights, span, t, point, deriv);
+    const AcGePoint3d& base = m_points[static_cast<std::size_t>(span - m_degree)];
+    return AcGePoint3d(base.x + point[0] / point[3], base.y + point[1] / point[3], base.z + point[2] / point[3]);
 }
 
 AcGeVector3d DbNurbs3d::evalDeriv(double param) const
@@ -122,7 +135,7 @@ AcGeVector3d DbNurbs3d::evalDeriv(double param) const
     const double t = std::min(std::max(param, startParam()), endParam());
     double point[4];
     double deriv[4];
-    deBoor(m_degree, m_knots, homogeneous(), findSpan(t), t, point, deriv);
+    deBoor(m_degree, m_knots, m_points, m_weights, findSpan(t), t, point, deriv);
     // Quotient rule on (P w) / w.
     const double w = point[3];
     return AcGeVector3d((deriv[0] - point[0] / w * deriv[3]) / w, (deriv[1] - point[1] / w * deriv[3]) / w,

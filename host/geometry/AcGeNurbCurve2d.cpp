@@ -305,6 +305,12 @@ AcGePoint2d AcGeNurbCurve2d::evalPoint(double param, int numDeriv, AcGeVector2dA
     basisDerivatives(span, param, numDeriv, ders);
     // Derivatives of the homogeneous curve (w x, w y) and of w, then the
     // quotient rule: C(k) = (A(k) - sum_{i=1..k} C(k,i) w(i) C(k-i)) / w.
+    // The control points are taken relative to the span's first one: far
+    // from the origin the sums of absolute coordinates would lose the
+    // digits in which the points differ, and the derivatives (whose basis
+    // weights sum to zero) would carry an error that grows with the
+    // distance from the origin instead of with the size of the curve.
+    const AcGePoint2d base = m_points[span - p];
     std::vector<AcGeVector2d> aders(numDeriv + 1);
     std::vector<double> wders(numDeriv + 1, 0.0);
     for (int k = 0; k <= numDeriv; ++k)
@@ -312,7 +318,7 @@ AcGePoint2d AcGeNurbCurve2d::evalPoint(double param, int numDeriv, AcGeVector2dA
         {
             const int i = span - p + j;
             const double w = m_weights[i];
-            aders[k] += AcGeVector2d(m_points[i].x, m_points[i].y) * (ders[k][j] * w);
+            aders[k] += (m_points[i] - base) * (ders[k][j] * w);
             wders[k] += ders[k][j] * w;
         }
     std::vector<AcGeVector2d> c(numDeriv + 1);
@@ -329,7 +335,7 @@ AcGePoint2d AcGeNurbCurve2d::evalPoint(double param, int numDeriv, AcGeVector2dA
     }
     for (int k = 1; k <= numDeriv; ++k)
         derivArray[k - 1] = c[k];
-    return AcGePoint2d(c[0].x, c[0].y);
+    return base + c[0];
 }
 
 std::vector<AcGeNurbCurve2d::Homogeneous> AcGeNurbCurve2d::homogeneous() const

@@ -405,3 +405,75 @@ TEST(AcDbCurve, DegenerateCurvesGiveFiniteAnswers)
     EXPECT_TRUE(bad->isNull());
     EXPECT_NE(bad->getStartParam(param), Acad::eOk);
 }
+
+// Site plans lie 10^5 to 10^9 from the origin.  A spline's derivative, its
+// length and the parameter at a distance are those of the same spline at the
+// origin, to the last digits its coordinates carry; the 2D curve the engine
+// builds from it agrees as well.
+TEST(AcDbCurve, SplineMeasuresDoNotDependOnWhereTheSplineLies)
+{
+    const std::vector<AcGePoint3d> shape = {{0, 0, 0}, {5, 8, 0}, {10, 0, 0}, {14, 3, 0}, {17, -2, 0}};
+    const std::vector<double> knots = {0, 0, 0, 1, 2.5, 4, 4, 4};
+    const auto moved = [&](double offset) {
+        std::vector<AcGePoint3d> points;
+        for (const AcGePoint3d& p : shape)
+            points.emplace_back(p.x + offset, p.y - offset, 0.0);
+        return std::unique_ptr<AcDbSpline>(MakeSpline(2, points, knots, {1, 2, 1, 0.5, 1}));
+    };
+    const std::unique_ptr<AcDbSpline> home = moved(0.0);
+    double length = 0.0;
+    ASSERT_EQ(home->getDistAtParam(4.0, length), Acad::eOk);
+    std::unique_ptr<AcGeCurve2d> home2d(SplineTo2d(*home));
+    for (double offset : {1e4, 1e6, 1e9}) {
+        const std::unique_ptr<AcDbSpline> far = moved(offset);
+        // The coordinates themselves carry no more than this.
+        const double carried = 4.0 * 2.2e-16 * offset;
+        double farLength = 0.0;
+        ASSERT_EQ(far->getDistAtParam(4.0, farLength), Acad::eOk);
+        EXPECT_NEAR(farLength, length, 1e-12 * length + carried) << offset;
+        for (double t : {0.3, 1.0, 2.2, 3.9}) {
+            AcGeVector3d d;
+            AcGeVector3d farD;
+            home->getFirstDeriv(t, d);
+            far->getFirstDeriv(t, farD);
+            EXPECT_NEAR((farD - d).length(), 0.0, 1e-12 * d.length()) << offset << " at " << t;
+            double param = 0.0;
+            double farParam = 0.0;
+            ASSERT_EQ(home->getParamAtDist(length * t / 4.0, param), Acad::eOk);
+            ASSERT_EQ(far->getParamAtDist(length * t / 4.0, farParam), Acad::eOk);
+            EXPECT_NEAR(farParam, param, 1e-10 + carried) << offset << " at " << t;
+            double back = 0.0;
+            far->getDistAtParam(farParam, back);
+            EXPECT_NEAR(back, length * t / 4.0, 1e-11 * length + carried) << offset << " at " << t;
+        }
+        std::unique_ptr<AcGeCurve2d> far2d(SplineTo2d(*far));
+        for (double t : {0.3, 2.2}) {
+            AcGeVector2dArray d;
+            AcGeVector2dArray farD;
+            home2d->evalPoint(t, 1, d);
+            far2d->evalPoint(t, 1, farD);
+            EXPECT_NEAR((farD[0] - d[0]).length(), 0.0, 1e-12 * d[0].length()) << offset << " at " << t;
+        }
+        EXPECT_NEAR(far2d->length(0.0, 4.0), home2d->length(0.0, 4.0), 1e-12 * length + carried) << offset;
+    }
+}
+
+// Control points that repeat (A, A, B, B, B, B, C, C, C, C) stop the curve at
+// each repeated point: its speed falls to zero there.  Length and the
+// parameter at a distance still come out: the polygon A B C, walked once.
+TEST(AcDbCurve, SplineWithRepeatedControlPointsIsMeasured)
+{
+    std::unique_ptr<AcDbSpline> spline(MakeSpline(
+        3, {{0, 0, 0}, {0, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 0, 0}, {5, 5, 0}, {5, 5, 0}, {5, 5, 0}, {5, 5, 0}},
+        {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 7, 7, 7}));
+    double length = 0.0;
+    ASSERT_EQ(spline->getDistAtParam(7.0, length), Acad::eOk);
+    EXPECT_NEAR(length, 10.0, 1e-9);
+    for (double dist : {0.0, 2.5, 5.0, 7.5, 10.0}) {
+        double param = 0.0;
+        ASSERT_EQ(spline->getParamAtDist(dist, param), Acad::eOk) << dist;
+        double back = 0.0;
+        spline->getDistAtParam(param, back);
+        EXPECT_NEAR(back, dist, 1e-9) << dist;
+    }
+}
