@@ -16,6 +16,7 @@
 #include "engine/elements/PlaneGeometry.h"
 #include "engine/loops/CBoundaryNodeGraph.h"
 #include "engine/loops/CResumableWalk.h"
+#include "engine/loops/CurveAreas.h"
 #include "engine/loops/LoopListPasses.h"
 #include "host/database/AcDbHatch.h"
 #include "host/database/AcDbPolyline.h"
@@ -34,10 +35,11 @@ constexpr double kPi = 3.141592653589793;
 constexpr int kMinCirclePoints = 32;
 // And at most this many, however fine the step against the radius.
 constexpr int kMaxCirclePoints = 1 << 16;
-// The boundary polylines keep arcs exact where the ring only samples them;
-// their figure replaces the ring's when both describe the same face, which
-// shows in an agreement far closer than any face with one hole more or less.
-constexpr double kMeasureAgreement = 0.05;
+// The curves' own measures are exact where the ring only samples them; they
+// replace the ring's figure unless the two disagree by half, which no
+// sampling does (a short arc measured by its chord is a few per cent off)
+// and only a measure of some other face would.
+constexpr double kMeasureAgreement = 0.5;
 // Heights, as fractions of the box, at which a label point is looked for
 // when the centroid lies outside the region.
 constexpr double kLabelHeights[] = {0.5, 0.25, 0.75, 0.125, 0.375, 0.625, 0.875};
@@ -188,7 +190,7 @@ double ChooseFigure(double ringFigure, double measured)
     const bool ringValid = ringFigure > 0.0;
     const bool measuredValid = measured > 0.0;
     if (ringValid && measuredValid)
-        return std::fabs(ringFigure - measured) <= kMeasureAgreement * measured ? measured : ringFigure;
+        return std::fabs(ringFigure - measured) < kMeasureAgreement * measured ? measured : ringFigure;
     if (ringValid)
         return ringFigure;
     return measuredValid ? measured : -1.0;
@@ -229,6 +231,8 @@ CKrvClosedLoop::CKrvClosedLoop(CTracePath& path)
     }
     m_Serial = ++g_loopSerialCounter;
     m_Path.Swap(path);
+    AcGePoint2d centre;
+    double radius = 0.0;
     PointMap points;
     BuildPointDeque(m_Path, points);
     // The walks run clockwise; backwards, a well-formed ring is
@@ -236,6 +240,11 @@ CKrvClosedLoop::CKrvClosedLoop(CTracePath& path)
     RingFromPointMap(points, m_Polygon, false);
     TakeRingMeasures();
     MeasureOuterBoundary();
+    m_CurveArea = WalkedArea(m_Path);
+    if (m_Path.Size() == 1 && CircleOf(*m_Path.First().m_Element, centre, radius)) {
+        m_CurveArea = kPi * radius * radius;
+        m_OuterLength = 2.0 * kPi * radius;
+    }
     m_LabelPoint = InsidePoint(m_Polygon, m_BoxMin, m_BoxMax);
 }
 
@@ -250,6 +259,8 @@ CKrvClosedLoop::CKrvClosedLoop(CKrvElement* element) : m_SingleElement(element)
         RingFromPointMap(points, m_Polygon, true);
         m_SignedArea = kPi * radius * radius;
         m_Perimeter = 2.0 * kPi * radius;
+        m_CurveArea = m_SignedArea;
+        m_OuterLength = m_Perimeter;
         m_LabelPoint = centre;
         m_BoxMin.set(centre.x - radius, centre.y - radius);
         m_BoxMax.set(centre.x + radius, centre.y + radius);
@@ -270,6 +281,15 @@ CKrvClosedLoop::CKrvClosedLoop(CKrvElement* element) : m_SingleElement(element)
     // relations would depend on the drawing direction.
     boost::geometry::correct(m_Polygon);
     TakeRingMeasures();
+    // An arc that closes within the tolerance stands for its circle, as its
+    // outline does.
+    if (CircleOf(*element, centre, radius)) {
+        m_CurveArea = kPi * radius * radius;
+        m_OuterLength = 2.0 * kPi * radius;
+    } else {
+        m_CurveArea = ClosedElementArea(*element);
+        m_OuterLength = element->m_Length;
+    }
     m_LabelPoint = InsidePoint(m_Polygon, m_BoxMin, m_BoxMax);
 }
 
@@ -287,6 +307,7 @@ CKrvClosedLoop::CKrvClosedLoop(const CKrvClosedLoop& other)
       m_IslandFlag(other.m_IslandFlag),
       m_Serial(++g_loopSerialCounter),
       m_OuterLength(other.m_OuterLength),
+      m_CurveArea(other.m_CurveArea),
       m_HolesBuilt(other.m_HolesBuilt),
       m_BareMeasured(other.m_BareMeasured),
       m_BareArea(other.m_BareArea),
@@ -391,16 +412,15 @@ double CKrvClosedLoop::GetArea()
 {
     if (m_NetArea != -1.0)
         return m_NetArea;
+    // The ring's figure and the curves' own, each less its holes: the
+    // islands that lie in no other island of this one.
     double ringArea = m_SignedArea;
-    for (const CKrvClosedLoop* island : OutermostIslands())
+    double curveArea = m_CurveArea;
+    for (const CKrvClosedLoop* island : OutermostIslands()) {
         ringArea -= island->m_SignedArea;
-    double measured = -1.0;
-    double length = -1.0;
-    // Without hole lists for its islands the measurement would be the face
-    // with its holes filled in.
-    if ((m_Islands.empty() && m_HoleLists.empty()) || m_HolesBuilt)
-        Measure(measured, length);
-    m_NetArea = ChooseFigure(ringArea, measured);
+        curveArea -= island->m_CurveArea;
+    }
+    m_NetArea = ChooseFigure(ringArea, std::isfinite(curveArea) ? curveArea : -1.0);
     return m_NetArea;
 }
 

@@ -6,6 +6,7 @@
 // are measured on demand and cached.
 #include <cstdint>
 #include <deque>
+#include <limits>
 #include <list>
 #include <map>
 #include <memory>
@@ -90,6 +91,10 @@ public:
     // For a traced loop: the length of its outer boundary along the
     // elements themselves, exact for arcs.
     double m_OuterLength = -1.0;
+    // The area its curves enclose (Green's theorem on the walk or the closed
+    // element), exact for lines and arcs, where the ring only samples them;
+    // NaN when a curve could not be measured.
+    double m_CurveArea = std::numeric_limits<double>::quiet_NaN();
     // The hole lists describe the current islands, so the measurement on
     // boundary polylines is a figure of the same face.
     bool m_HolesBuilt = false;

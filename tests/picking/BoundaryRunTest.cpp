@@ -105,17 +105,15 @@ TEST_F(BoundaryRunTest, ClosedCurvesAloneAreRegions)
     const AcDbObjectId ellipse = AddEntity(new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis,
                                                            AcGeVector3d(4, 0, 0), 0.5, 0.0, 2 * kPi));
     const AcDbObjectId circle = AddEntity(new AcDbCircle(AcGePoint3d(20, 0, 0), AcGeVector3d::kZAxis, 3.0));
-    // The ellipse is measured on its sampled ring, a little inside it.
+    // The ellipse is measured on the curve, not on its sampled ring: pi a b.
     const std::vector<double> alone = Run({ellipse}).areas;
     ASSERT_EQ(alone.size(), 1u);
-    EXPECT_LT(alone[0], kPi * 8);
-    EXPECT_GT(alone[0], kPi * 8 * 0.99);
+    EXPECT_NEAR(alone[0], kPi * 8, 1e-9 * kPi * 8);
     ExpectAreas(Run({circle}).areas, {kPi * 9});
     const std::vector<double> both = Run({ellipse, circle}).areas;
     ASSERT_EQ(both.size(), 2u);
-    EXPECT_LT(both[0], kPi * 8);
-    EXPECT_GT(both[0], kPi * 8 * 0.99);
-    EXPECT_NEAR(both[1], kPi * 9, 1e-2);
+    EXPECT_NEAR(both[0], kPi * 8, 1e-9 * kPi * 8);
+    EXPECT_NEAR(both[1], kPi * 9, 1e-9 * kPi * 9);
 }
 
 TEST_F(BoundaryRunTest, ASingleLineSpansNoPlane)

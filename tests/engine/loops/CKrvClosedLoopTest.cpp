@@ -283,3 +283,68 @@ TEST_F(ClosedLoopTest, BoundaryEntitiesByMode)
         }
     }
 }
+
+// Regions bounded by ellipses, splines and short arcs are measured on the
+// curves themselves, not on the ring that samples them: each against its
+// closed form, at the origin and far from it, where only the size of the
+// region may set the error.
+TEST_F(ClosedLoopTest, CurvedRegionsAreMeasuredOnTheirCurves)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ElementList&, ElementList&, double)> make;
+        double area;
+        double perimeter;  // 0: not checked
+    };
+    const double r = 0.75;
+    const double theta = 0.49;
+    // A quadratic Bezier (0,0) (5,8) (10,0) over its chord: 2/3 of the
+    // triangle of its control points.
+    const auto bezier = [](ElementList& l, double o) {
+        AcGePoint2dArray points;
+        points.append(AcGePoint2d(o, o));
+        points.append(AcGePoint2d(o + 5, o + 8));
+        points.append(AcGePoint2d(o + 10, o));
+        const double knots[6] = {0, 0, 0, 1, 1, 1};
+        l.push_back(CKrvElement::FromCurve2d(
+            std::make_unique<AcGeNurbCurve2d>(2, AcGeKnotVector(6, knots), points, false), kKindSpline));
+        l.push_back(MakeLine(o, o, o + 10, o));
+    };
+    const std::vector<Case> cases = {
+        {"closed ellipse",
+         [](ElementList&, ElementList& closed, double o) { closed.push_back(MakeEllipse(o + 3, o - 2, 5, 2)); },
+         kPi * 10, 0},
+        {"half ellipse over its major axis",
+         [](ElementList& l, ElementList&, double o) {
+             l.push_back(CKrvElement::FromCurve2d(
+                 std::make_unique<AcGeEllipArc2d>(AcGePoint2d(o, o), AcGeVector2d(1, 0), AcGeVector2d(0, 1), 4.0, 1.5,
+                                                  0.0, kPi),
+                 kKindEllipse));
+             l.push_back(MakeLine(o - 4, o, o + 4, o));
+         },
+         kPi * 3, 0},
+        {"spline over its chord", [&](ElementList& l, ElementList&, double o) { bezier(l, o); }, 80.0 / 3.0, 0},
+        {"sector of a short arc",
+         [&](ElementList& l, ElementList&, double o) {
+             l.push_back(MakeLine(o, o, o + r, o));
+             l.push_back(MakeArc(o, o, r, 0.0, theta));
+             l.push_back(MakeLine(o + r * std::cos(theta), o + r * std::sin(theta), o, o));
+         },
+         0.5 * r * r * theta, 2 * r + r * theta},
+    };
+    for (const Case& c : cases) {
+        for (double offset : {0.0, 1e6}) {
+            ElementList elements;
+            ElementList closed;
+            c.make(elements, closed, offset);
+            CTracedRegions traced;
+            TraceRegions(elements, closed, traced);
+            ASSERT_EQ(traced.m_Regions.size(), 1u) << c.name << " at " << offset;
+            CKrvClosedLoop& region = traced.m_Regions.front();
+            EXPECT_NEAR(region.GetArea(), c.area, 1e-9 * c.area) << c.name << " at " << offset;
+            if (c.perimeter > 0.0) {
+                EXPECT_NEAR(region.GetPerimeter(), c.perimeter, 1e-9 * c.perimeter) << c.name << " at " << offset;
+            }
+        }
+    }
+}
