@@ -94,6 +94,8 @@ bool ParseInteger(const std::string& text, long long& value)
     return !stream.fail() && stream.eof();
 }
 
+constexpr long long kCommentCode = 999;
+
 std::vector<Group> Lex(const std::string& bytes)
 {
     if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0)
@@ -120,7 +122,14 @@ std::vector<Group> Lex(const std::string& bytes)
             throw SyntaxError{i + 1, L"group code expected, found \"" + DbText::fromUtf8(code.substr(0, 40)) + L"\""};
         if (i + 1 >= lines.size())
             throw SyntaxError{i + 1, L"the file ends after a group code"};
+        // Comments may stand anywhere, also between the groups of a record.
+        if (value == kCommentCode)
+            continue;
         groups.push_back(Group{static_cast<int>(value), lines[i + 1], i + 2});
+        // The drawing ends at its end marker; whatever a program or a mail
+        // client left after it is no part of it.
+        if (value == 0 && Trim(lines[i + 1]) == "EOF")
+            break;
     }
     return groups;
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/database/AcDbArc.h"
@@ -324,4 +325,29 @@ TEST(DxfReader, TextsDecodeUnicodeEscapesAndMissingLayersAreMade)
     EXPECT_STREQ(AcDbText::cast(entities[0])->textString(), L"\u0416K!");
     EXPECT_STREQ(entities[0]->layer(), L"New layer");
     EXPECT_FALSE(entities[0]->layerId().isNull());
+}
+
+// Comments (group 999) may stand anywhere, also between the groups of an
+// entity, and whatever follows the end marker is not read: each drawing
+// below holds its two lines.
+TEST(DxfReader, CommentsAndTextAfterTheEndAreLeftOut)
+{
+    const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    const std::string commented = "0\nLINE\n999\nfrom a survey\n8\n0\n10\n0\n999\n\n20\n0\n11\n1\n21\n1\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"comment before everything", "999\ndxfrw 0.6\n" + Drawing(line + line)},
+        {"comments inside an entity", Drawing(commented + line)},
+        {"comment between sections", "999\nx\n0\nSECTION\n2\nENTITIES\n" + line + "999\ny\n" + line +
+                                          "0\nENDSEC\n999\nz\n0\nEOF\n"},
+        {"text after the end", Drawing(line + line) + "ignore\nthis\nand this\n"},
+        {"groups after the end", Drawing(line + line) + line + "0\nEOF\n"},
+    };
+    for (const auto& c : cases) {
+        AcDbDatabase db;
+        DxfReader reader;
+        ASSERT_EQ(reader.readBytes(c.second, db), Acad::eOk)
+            << c.first << ": " << std::string(reader.error().begin(), reader.error().end());
+        EXPECT_EQ(Entities(db.modelSpaceId()).size(), 2u) << c.first;
+        EXPECT_EQ(reader.skippedCount(), 0) << c.first;
+    }
 }
