@@ -1,6 +1,7 @@
 #include "picking/BoundaryRun.h"
 
 #include <chrono>
+#include <cmath>
 #include <list>
 #include <map>
 #include <memory>
@@ -28,12 +29,15 @@
 #include "host/database/AcDbCircle.h"
 #include "host/database/AcDbCurve.h"
 #include "host/database/AcDbDatabase.h"
+#include "host/database/AcDbExtents.h"
 #include "host/database/AcDbSpline.h"
 #include "host/geometry/AcGeCircArc2d.h"
 #include "picking/CDivData.h"
 #include "picking/ElementConversion.h"
 #include "picking/EntityCollection.h"
 #include "picking/Layers.h"
+
+const wchar_t kTooLargeToMeasure[] = L"The drawing is too large to be measured in double precision.";
 
 namespace {
 
@@ -79,6 +83,37 @@ void DropUnusableCurves(CSourceCurveMap& mainMap)
         if (GetCurveLength(curve) < kShortestCurve)
             mainMap.Erase(curve);
     }
+}
+
+// Areas are sums of products of two coordinates; beyond this magnitude of a
+// coordinate or a length such sums could leave double precision, and the
+// run would print infinite or undefined figures instead of none.
+constexpr double kLargestMeasurable = 1e150;
+
+bool Measurable(double value)
+{
+    return std::isfinite(value) && std::fabs(value) <= kLargestMeasurable;
+}
+
+bool Measurable(const AcGePoint3d& p)
+{
+    return Measurable(p.x) && Measurable(p.y) && Measurable(p.z);
+}
+
+// Every curve's extents and length lie within what double precision can
+// measure.  Curves whose own data are not finite are left to the step that
+// drops them.
+bool DrawingIsMeasurable(const CSourceCurveMap& mainMap)
+{
+    for (AcDbEntity* curve : mainMap.Curves()) {
+        if (!HasFiniteGeometry(curve))
+            continue;
+        AcDbExtents extents;
+        if (curve->getGeomExtents(extents) != Acad::eOk || !Measurable(extents.minPoint()) ||
+            !Measurable(extents.maxPoint()) || !Measurable(GetCurveLength(curve)))
+            return false;
+    }
+    return true;
 }
 
 // Circles and arcs first, in reverse order, so that a plane is taken from a
@@ -340,6 +375,11 @@ int RunBoundaryPass(CDivData& context)
     try {
         SplitSelfIntersectingSplines(context.MainMap);
         DebugTrace("\nMainMap size: " + std::to_string(context.MainMap.Size()));
+        if (!DrawingIsMeasurable(context.MainMap)) {
+            context.ClearMainMap();
+            ShowWarning(kTooLargeToMeasure);
+            return kKrvFailed;
+        }
         DropUnusableCurves(context.MainMap);
         ResolveTargetLayer(context);
         curves = OrderedCurveList(context.MainMap);

@@ -8,8 +8,10 @@ class CDivData;
 class CKrvElement;
 
 // 100 when the run went through (regions found or not, or cancelled), 700
-// when no curve spans a plane.  Leaves MainMap empty.
+// when no curve spans a plane or the curves are too large to be measured in
+// double precision (then with the one warning below).  Leaves MainMap empty.
 int RunBoundaryPass(CDivData& context);
+extern const wchar_t kTooLargeToMeasure[];
 // The worker's entry: the pass, then a short pause for the dialog's last
 // frame.  Never throws.
 void RunBoundaryStep(CDivData& context);

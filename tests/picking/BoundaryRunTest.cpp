@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -124,6 +125,53 @@ TEST_F(BoundaryRunTest, ASingleLineSpansNoPlane)
     EXPECT_TRUE(result.areas.empty());
     ASSERT_EQ(m_Warnings.size(), 1u);
     EXPECT_EQ(m_Warnings[0], L"Closed area was not found!");
+}
+
+// Areas are sums of products of coordinates: a drawing whose coordinates or
+// lengths come near the square root of the largest double cannot be
+// measured and is refused with one warning, and no figure that is not
+// finite ever comes out.  Below that it is measured as any other.
+TEST_F(BoundaryRunTest, ADrawingTooLargeForDoublePrecisionIsRefusedWithOneWarning)
+{
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<AcDbObjectId>&)> make;
+        double area;  // 0: refused
+    };
+    const std::vector<Case> cases = {
+        {"square of side 1e100", [&](std::vector<AcDbObjectId>& ids) { Square(ids, 0, 0, 1e100); }, 1e200},
+        {"square of side 1e154", [&](std::vector<AcDbObjectId>& ids) { Square(ids, 0, 0, 1e154); }, 0},
+        {"square of side 2e154", [&](std::vector<AcDbObjectId>& ids) { Square(ids, 0, 0, 2e154); }, 0},
+        {"unit square at 1e155", [&](std::vector<AcDbObjectId>& ids) { Square(ids, 1e155, 0, 1); }, 0},
+        {"ellipse with a major axis of 1e155",
+         [&](std::vector<AcDbObjectId>& ids) {
+             ids.push_back(AddEntity(
+                 new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(1e155, 0, 0), 0.5)));
+         },
+         0},
+        {"ellipse centred at 1e155",
+         [&](std::vector<AcDbObjectId>& ids) {
+             ids.push_back(AddEntity(
+                 new AcDbEllipse(AcGePoint3d(1e155, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2, 0, 0), 0.5)));
+         },
+         0},
+    };
+    for (const Case& c : cases) {
+        m_Warnings.clear();
+        std::vector<AcDbObjectId> ids;
+        c.make(ids);
+        const Result result = Run(ids);
+        if (c.area > 0.0) {
+            ASSERT_EQ(result.areas.size(), 1u) << c.name;
+            EXPECT_NEAR(result.areas[0], c.area, 1e-9 * c.area) << c.name;
+            EXPECT_TRUE(m_Warnings.empty()) << c.name;
+            continue;
+        }
+        EXPECT_EQ(result.status, 700) << c.name;
+        EXPECT_TRUE(result.areas.empty()) << c.name;
+        ASSERT_EQ(m_Warnings.size(), 1u) << c.name;
+        EXPECT_EQ(m_Warnings[0], kTooLargeToMeasure) << c.name;
+    }
 }
 
 TEST_F(BoundaryRunTest, OpenLinesWithoutRegionWarnAndKeepTheStatus)
