@@ -12,6 +12,11 @@ function(zonimax_set_warnings target)
       -fno-sanitize-recover=undefined)
     target_link_options(${target} PUBLIC -fsanitize=address,undefined)
   endif()
+  if(ZONIMAX_FUZZ)
+    # Coverage for the fuzzer in every project target; only the fuzz
+    # targets link the fuzzer's own main.
+    target_compile_options(${target} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # Windows binaries carry their C and C++ runtimes inside, so the deliverables
