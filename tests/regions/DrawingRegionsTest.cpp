@@ -1,0 +1,92 @@
+// The boundary run on whole drawings, as the regions program runs it: the
+// project's own drawings moved far from the origin and turned by an odd
+// angle give the same regions, as a site plan does wherever it lies.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/database/AcDbDatabase.h"
+#include "host/database/AcDbEntity.h"
+#include "host/database/ModelSpace.h"
+#include "host/geometry/AcGeMatrix3d.h"
+#include "tools/regions/DrawingRegions.h"
+
+namespace {
+
+struct Figures {
+    std::vector<double> areas;
+    std::vector<double> perimeters;
+};
+
+Figures Sorted(const DrawingRegions& result)
+{
+    Figures figures;
+    for (const RegionMeasures& region : result.regions) {
+        figures.areas.push_back(region.netArea);
+        figures.perimeters.push_back(region.outerPerimeter);
+    }
+    std::sort(figures.areas.begin(), figures.areas.end());
+    std::sort(figures.perimeters.begin(), figures.perimeters.end());
+    return figures;
+}
+
+void MoveDrawing(AcDbDatabase& database, const AcGeMatrix3d& move)
+{
+    std::vector<AcDbObjectId> ids;
+    host::ForEachModelSpaceEntity(&database, [&ids](const AcDbEntity& entity) { ids.push_back(entity.objectId()); });
+    for (const AcDbObjectId& id : ids) {
+        AcDbEntity* entity = nullptr;
+        ASSERT_EQ(acdbOpenObject(entity, id, AcDb::kForWrite), Acad::eOk);
+        EXPECT_EQ(entity->transformBy(move), Acad::eOk);
+        entity->close();
+    }
+}
+
+// The longest outer perimeter: the drawing's size, as far as its regions go.
+double SizeOf(const Figures& figures)
+{
+    return figures.perimeters.empty() ? 0.0 : figures.perimeters.back();
+}
+
+}  // namespace
+
+TEST(DrawingRegions, MovedFarAndTurnedADrawingKeepsItsRegions)
+{
+    const std::string root = ZONIMAX_SOURCE_DIR;
+    const std::vector<std::string> drawings = {
+        "examples/floorplan.dxf",
+        "tests/picking/scripts/square-island.dxf",
+        "tests/picking/drawings/two-cells.dxf",
+        "tests/host/database/fuzz/corpus/blocks.dxf",
+        "tests/host/program/scripts/square.dxf",
+        // A spline over its chord, an ellipse and a half disc.
+        "tests/regions/drawings/curved-regions.dxf",
+    };
+    const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(1e6, -1e6, 0.0)) *
+                              AcGeMatrix3d::rotation(0.7330382858376184, AcGeVector3d::kZAxis);
+    for (const std::string& name : drawings) {
+        const std::string path = root + "/" + name;
+        const std::wstring wide(path.begin(), path.end());
+        AcDbDatabase home(true);
+        ASSERT_TRUE(ReadDrawingFile(wide, home).read) << name;
+        const Figures expected = Sorted(FindDrawingRegions(home, true));
+        acdbSetWorkingDatabase(nullptr);
+        ASSERT_FALSE(expected.areas.empty()) << name;
+
+        AcDbDatabase far(true);
+        ASSERT_TRUE(ReadDrawingFile(wide, far).read) << name;
+        MoveDrawing(far, move);
+        const Figures obtained = Sorted(FindDrawingRegions(far, true));
+        acdbSetWorkingDatabase(nullptr);
+
+        const double size = SizeOf(expected);
+        ASSERT_EQ(obtained.areas.size(), expected.areas.size()) << name;
+        for (std::size_t i = 0; i < expected.areas.size(); ++i) {
+            EXPECT_NEAR(obtained.areas[i], expected.areas[i], 1e-9 * size * size) << name << ", region " << i;
+            EXPECT_NEAR(obtained.perimeters[i], expected.perimeters[i], 1e-9 * size) << name << ", region " << i;
+        }
+    }
+}
