@@ -95,6 +95,8 @@ bool ParseInteger(const std::string& text, long long& value)
 }
 
 constexpr long long kCommentCode = 999;
+// More cells than any drawing arrays; a count beyond it is damage.
+constexpr long long kMaxArrayCells = 100000;
 
 std::vector<Group> Lex(const std::string& bytes)
 {
@@ -433,8 +435,11 @@ private:
         const Record& record = records[first];
         const std::wstring type = DbText::fromUtf8(record.type());
         std::unique_ptr<AcDbEntity> entity;
+        std::vector<std::unique_ptr<AcDbEntity>> copies;
         try {
             entity = makeEntity(records, first, last);
+            if (entity != nullptr && type == L"INSERT")
+                makeArrayCopies(record, copies);
         } catch (const InvalidEntity& fault) {
             m_warnings.push_back(L"line " + std::to_wstring(record.begin->line) + L": " + type + L" skipped: " +
                                  fault.message);
@@ -456,7 +461,47 @@ private:
             if (const Group* handle = record.find(5))
                 m_handles[Trim(handle->value)] = id;
         }
+        for (std::unique_ptr<AcDbEntity>& copy : copies) {
+            applyCommon(record, *copy);
+            AcDbObjectId copyId;
+            if (block->appendAcDbEntity(copyId, copy.get()) == Acad::eOk) {
+                copy.release()->close();
+                ++m_read[type];
+            }
+        }
         block->close();
+    }
+
+    // A block array (an insert with rows and columns) becomes one reference
+    // per cell but the first, which the insert itself is, spaced along the
+    // reference's own rotated axes: what exploding the array gives.
+    void makeArrayCopies(const Record& r, std::vector<std::unique_ptr<AcDbEntity>>& copies)
+    {
+        const long long columns = r.integer(70, 1);
+        const long long rows = r.integer(71, 1);
+        if (columns <= 1 && rows <= 1)
+            return;
+        if (columns < 1 || rows < 1 || columns > kMaxArrayCells || rows > kMaxArrayCells ||
+            columns * rows > kMaxArrayCells)
+            throw InvalidEntity{L"bad array size"};
+        const double columnSpacing = r.number(44, 0.0);
+        const double rowSpacing = r.number(45, 0.0);
+        const double angle = r.number(50, 0.0) * kDegree;
+        const AcGeVector3d n = r.normal();
+        const AcGePoint3d base = r.point(10);
+        for (long long row = 0; row < rows; ++row) {
+            for (long long column = 0; column < columns; ++column) {
+                if (row == 0 && column == 0)
+                    continue;
+                const double x = static_cast<double>(column) * columnSpacing;
+                const double y = static_cast<double>(row) * rowSpacing;
+                const AcGePoint3d cell(base.x + x * std::cos(angle) - y * std::sin(angle),
+                                       base.y + x * std::sin(angle) + y * std::cos(angle), base.z);
+                std::unique_ptr<AcDbEntity> copy = makeInsert(r);
+                static_cast<AcDbBlockReference&>(*copy).setPosition(DbGeom::ocsToWorld(n, cell));
+                copies.push_back(std::move(copy));
+            }
+        }
     }
 
     void applyCommon(const Record& record, AcDbEntity& entity)

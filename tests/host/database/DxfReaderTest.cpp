@@ -351,3 +351,37 @@ TEST(DxfReader, CommentsAndTextAfterTheEndAreLeftOut)
         EXPECT_EQ(reader.skippedCount(), 0) << c.first;
     }
 }
+
+// A block array (an insert with columns and rows) reads as one reference
+// per cell, spaced along the insert's own rotated axes; an array of a
+// billion cells is damage and is skipped.
+TEST(DxfReader, BlockArraysBecomeOneReferencePerCell)
+{
+    const std::string square = "0\nBLOCK\n2\nCell\n70\n0\n10\n0\n20\n0\n0\nLWPOLYLINE\n90\n4\n70\n1\n10\n0\n20\n0\n"
+                               "10\n1\n20\n0\n10\n1\n20\n1\n10\n0\n20\n1\n0\nENDBLK\n";
+    AcDbDatabase db;
+    DxfReader reader;
+    ASSERT_EQ(reader.readBytes(Drawing("0\nINSERT\n2\nCell\n10\n10\n20\n0\n50\n90\n70\n3\n71\n2\n44\n2\n45\n3\n",
+                                       square),
+                               db),
+              Acad::eOk);
+    std::vector<AcGePoint3d> positions;
+    for (const AcDbEntity* entity : Entities(db.modelSpaceId())) {
+        const auto* reference = AcDbBlockReference::cast(entity);
+        ASSERT_NE(reference, nullptr);
+        EXPECT_NEAR(reference->rotation(), AcGeParam::kPi / 2, 1e-12);
+        positions.push_back(reference->position());
+    }
+    // Turned a quarter: the columns run up, the rows to the left.
+    const std::vector<AcGePoint3d> expected = {{10, 0, 0}, {10, 2, 0}, {10, 4, 0}, {7, 0, 0}, {7, 2, 0}, {7, 4, 0}};
+    ASSERT_EQ(positions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_NEAR(positions[i].distanceTo(expected[i]), 0.0, 1e-12) << i;
+
+    AcDbDatabase damaged;
+    DxfReader again;
+    ASSERT_EQ(again.readBytes(Drawing("0\nINSERT\n2\nCell\n10\n0\n20\n0\n70\n100000\n71\n100000\n", square), damaged),
+              Acad::eOk);
+    EXPECT_TRUE(Entities(damaged.modelSpaceId()).empty());
+    EXPECT_EQ(again.skippedCount(), 1);
+}
