@@ -200,7 +200,10 @@ Acad::ErrorStatus AcDbArc::subTransformBy(const AcGeMatrix3d& m)
     m_normal = image.normal;
     m_radius = image.radius;
     m_startAngle = AcGeParam::normalizeAngle(m_startAngle + shift);
-    m_endAngle = AcGeParam::normalizeAngle(m_startAngle + sweep);
+    // An arc of equal start and end angles is the whole circle; the end
+    // angle computed a full turn on would round to either side of the start
+    // and make the arc whole or nothing by the angle it starts at.
+    m_endAngle = sweep >= AcGeParam::kTwoPi ? m_startAngle : AcGeParam::normalizeAngle(m_startAngle + sweep);
     return Acad::eOk;
 }
 

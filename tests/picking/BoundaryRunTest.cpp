@@ -11,6 +11,7 @@
 #include "core/CSettingsData.h"
 #include "core/KrvException.h"
 #include "engine/elements/AbortPoll.h"
+#include "host/database/AcDbArc.h"
 #include "host/database/AcDbCircle.h"
 #include "host/database/AcDbEllipse.h"
 #include "host/database/AcDbLine.h"
@@ -171,6 +172,19 @@ TEST_F(BoundaryRunTest, ADrawingTooLargeForDoublePrecisionIsRefusedWithOneWarnin
         EXPECT_TRUE(result.areas.empty()) << c.name;
         ASSERT_EQ(m_Warnings.size(), 1u) << c.name;
         EXPECT_EQ(m_Warnings[0], kTooLargeToMeasure) << c.name;
+    }
+}
+
+// An arc whose start and end angles are equal is the host's full circle,
+// at every angle it may start at, also once moved onto the work plane.
+TEST_F(BoundaryRunTest, AnArcOfEqualAnglesIsAFullCircleAtEveryAngle)
+{
+    for (int degrees = 0; degrees <= 360; degrees += 5) {
+        const double angle = degrees * kPi / 180.0;
+        const AcDbObjectId arc = AddEntity(new AcDbArc(AcGePoint3d(3, 4, 0), 2.0, angle, angle));
+        const Result result = Run({arc});
+        ASSERT_EQ(result.areas.size(), 1u) << degrees << " degrees";
+        EXPECT_NEAR(result.areas[0], 4.0 * kPi, 1e-9) << degrees << " degrees";
     }
 }
 
