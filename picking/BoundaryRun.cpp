@@ -361,6 +361,10 @@ int RunEngineOnXY(CDivData& context, const CurveList& curves)
             context.m_Regions.clear();
             throw;
         }
+        // Every region traced was below the smallest area kept (a flat
+        // ellipse, a sliver): the run found nothing and says so.
+        if (context.m_Regions.empty())
+            ShowNoClosedAreaWarning();
     }
     if (!context.m_Regions.empty())
         g_runStatus = 2;

@@ -90,3 +90,21 @@ TEST(DrawingRegions, MovedFarAndTurnedADrawingKeepsItsRegions)
         }
     }
 }
+
+// A run that finds nothing says so: a drawing of a hatch alone gives the run
+// no curve, and the only region of a flat ellipse lies below the smallest
+// area a region keeps.
+TEST(DrawingRegions, ARunThatFindsNothingSaysSo)
+{
+    const std::string root = ZONIMAX_SOURCE_DIR;
+    for (const char* name : {"hatch-only.dxf", "flat-ellipse.dxf"}) {
+        const std::string path = root + "/tests/regions/drawings/" + name;
+        AcDbDatabase database(true);
+        ASSERT_TRUE(ReadDrawingFile(std::wstring(path.begin(), path.end()), database).read) << name;
+        const DrawingRegions result = FindDrawingRegions(database, true);
+        acdbSetWorkingDatabase(nullptr);
+        EXPECT_TRUE(result.regions.empty()) << name;
+        ASSERT_EQ(result.warnings.size(), 1u) << name;
+        EXPECT_EQ(result.warnings[0], L"Closed area was not found!") << name;
+    }
+}

@@ -118,6 +118,10 @@ DrawingRegions FindDrawingRegions(AcDbDatabase& database, bool islandDetection)
         if (CollectSelectedEntities(context) == 1) {
             result.status = RunBoundaryPass(context);
             CollectRegions(context, result);
+        } else {
+            // Texts, hatches, points: nothing the run measures.  A run that
+            // finds nothing says so.
+            ShowNoClosedAreaWarning();
         }
     }
     host::SelectionSets::instance().reset();
