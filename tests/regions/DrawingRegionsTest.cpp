@@ -62,7 +62,8 @@ TEST(DrawingRegions, MovedFarAndTurnedADrawingKeepsItsRegions)
         "tests/picking/drawings/two-cells.dxf",
         "tests/host/database/fuzz/corpus/blocks.dxf",
         "tests/host/program/scripts/square.dxf",
-        // A spline over its chord, an ellipse and a half disc.
+        // A spline over its chord, an ellipse, a half disc and a circle
+        // with its diameters in a block scaled unequally.
         "tests/regions/drawings/curved-regions.dxf",
     };
     const AcGeMatrix3d move = AcGeMatrix3d::translation(AcGeVector3d(1e6, -1e6, 0.0)) *
@@ -107,4 +108,28 @@ TEST(DrawingRegions, ARunThatFindsNothingSaysSo)
         ASSERT_EQ(result.warnings.size(), 1u) << name;
         EXPECT_EQ(result.warnings[0], L"Closed area was not found!") << name;
     }
+}
+
+// Regions bounded by an ellipse, an arc and the quarter ellipses of a circle
+// in a block scaled 3 by 2 measure their closed forms, the quarters equal as
+// their symmetry says; the spline, which the default spline mode rebuilds
+// from arcs and lines within the tolerance, comes close.
+TEST(DrawingRegions, CurvedRegionsMeasureTheirClosedForms)
+{
+    const double pi = 3.14159265358979323846;
+    const std::string path = std::string(ZONIMAX_SOURCE_DIR) + "/tests/regions/drawings/curved-regions.dxf";
+    AcDbDatabase database(true);
+    ASSERT_TRUE(ReadDrawingFile(std::wstring(path.begin(), path.end()), database).read);
+    const Figures obtained = Sorted(FindDrawingRegions(database, true));
+    acdbSetWorkingDatabase(nullptr);
+    const std::vector<double> expected = {pi * 6 / 4, pi * 6 / 4, pi * 6 / 4, pi * 6 / 4, pi * 9 / 2, 80.0 / 3.0,
+                                          pi * 10};
+    ASSERT_EQ(obtained.areas.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const double tolerance = i == 5 ? 1e-4 * expected[i] : 1e-9 * expected[i];
+        EXPECT_NEAR(obtained.areas[i], expected[i], tolerance) << "region " << i;
+    }
+    // Perimeters: a quarter is a quarter of the ellipse's and two semi-axes.
+    EXPECT_NEAR(obtained.perimeters[0], obtained.perimeters[3], 1e-9 * obtained.perimeters[3]);
+    EXPECT_NEAR(obtained.perimeters[4], 3 * pi + 6, 1e-9 * (3 * pi + 6));
 }
