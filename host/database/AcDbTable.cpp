@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/database/AcDbBlockTableRecord.h"
+#include "host/database/AcDbDatabase.h"
+#include "host/database/AcDbExtents.h"
 #include "host/database/AcDbLine.h"
 #include "host/database/AcDbMText.h"
 #include "host/database/AcDbObjectSlot.h"
@@ -45,6 +48,9 @@ Acad::ErrorStatus AcDbTable::setSize(int rows, int columns)
     m_cells.swap(cells);
     m_rows = rows;
     m_columns = columns;
+    m_merged.erase(std::remove_if(m_merged.begin(), m_merged.end(),
+                                  [&](const Range& range) { return range.maxRow >= rows || range.maxColumn >= columns; }),
+                   m_merged.end());
     m_rowStyles.resize(static_cast<std::size_t>(rows));
     m_rowHeights.resize(static_cast<std::size_t>(rows), kDefaultRowHeight);
     m_columnWidths.resize(static_cast<std::size_t>(columns), kDefaultColumnWidth);
@@ -82,6 +88,78 @@ Acad::ErrorStatus AcDbTable::setNormal(const AcGeVector3d& normal)
     DbGeom::ocsAxes(m_normal, x, y);
     m_direction = inPlane.length() > 1e-9 ? DbGeom::unitNormal(inPlane) : x;
     return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbTable::mergeCells(int minRow, int maxRow, int minColumn, int maxColumn)
+{
+    if (!validCell(minRow, minColumn) || !validCell(maxRow, maxColumn) || maxRow < minRow || maxColumn < minColumn)
+        return Acad::eInvalidInput;
+    for (const Range& other : m_merged)
+        if (minRow <= other.maxRow && other.minRow <= maxRow && minColumn <= other.maxColumn &&
+            other.minColumn <= maxColumn)
+            return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es == Acad::eOk && (maxRow > minRow || maxColumn > minColumn))
+        m_merged.push_back(Range{minRow, maxRow, minColumn, maxColumn});
+    return es;
+}
+
+Acad::ErrorStatus AcDbTable::unmergeCells(int minRow, int maxRow, int minColumn, int maxColumn)
+{
+    const auto found = std::find_if(m_merged.begin(), m_merged.end(), [&](const Range& range) {
+        return range.minRow == minRow && range.maxRow == maxRow && range.minColumn == minColumn &&
+               range.maxColumn == maxColumn;
+    });
+    if (found == m_merged.end())
+        return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es == Acad::eOk)
+        m_merged.erase(found);
+    return es;
+}
+
+bool AcDbTable::isMergedCell(int row, int column, int* minRow, int* maxRow, int* minColumn, int* maxColumn) const
+{
+    if (!validCell(row, column))
+        return false;
+    const Range range = rangeOf(row, column);
+    const bool merged = range.maxRow > range.minRow || range.maxColumn > range.minColumn;
+    if (merged) {
+        if (minRow != nullptr)
+            *minRow = range.minRow;
+        if (maxRow != nullptr)
+            *maxRow = range.maxRow;
+        if (minColumn != nullptr)
+            *minColumn = range.minColumn;
+        if (maxColumn != nullptr)
+            *maxColumn = range.maxColumn;
+    }
+    return merged;
+}
+
+AcDbTable::Range AcDbTable::rangeOf(int row, int column) const
+{
+    for (const Range& range : m_merged)
+        if (row >= range.minRow && row <= range.maxRow && column >= range.minColumn && column <= range.maxColumn)
+            return range;
+    return Range{row, row, column, column};
+}
+
+Acad::ErrorStatus AcDbTable::setBlockTableRecordId(int row, int column, const AcDbObjectId& block, bool autoFit)
+{
+    if (!validCell(row, column))
+        return Acad::eInvalidInput;
+    const Acad::ErrorStatus es = assertWriteEnabled();
+    if (es == Acad::eOk) {
+        cell(row, column).block = block;
+        cell(row, column).autoFit = autoFit;
+    }
+    return es;
+}
+
+AcDbObjectId AcDbTable::blockTableRecordId(int row, int column) const
+{
+    return validCell(row, column) ? cell(row, column).block : AcDbObjectId();
 }
 
 bool AcDbTable::validCell(int row, int column) const
@@ -304,24 +382,57 @@ Acad::ErrorStatus AcDbTable::explode(AcDbVoidPtrArray& entities) const
         return Acad::eNotApplicable;
     const AcGeVector3d across = m_direction;
     const AcGeVector3d below = down();
+    std::vector<double> xs{0.0};
+    for (int c = 0; c < m_columns; ++c)
+        xs.push_back(xs.back() + columnWidth(c));
+    std::vector<double> ys{0.0};
+    for (int r = 0; r < m_rows; ++r)
+        ys.push_back(ys.back() + rowHeight(r));
+    const auto sameRange = [this](int r1, int c1, int r2, int c2) {
+        const Range a = rangeOf(r1, c1);
+        const Range b = rangeOf(r2, c2);
+        return a.minRow == b.minRow && a.minColumn == b.minColumn && a.maxRow == b.maxRow &&
+               a.maxColumn == b.maxColumn;
+    };
     std::vector<AcDbEntity*> products;
-    double y = 0.0;
+    // Each grid line in runs: a border between two cells of one merged
+    // range is no border.
     for (int r = 0; r <= m_rows; ++r) {
-        products.push_back(new AcDbLine(m_position + below * y, m_position + below * y + across * width()));
-        if (r < m_rows)
-            y += rowHeight(r);
+        int from = -1;
+        for (int c = 0; c <= m_columns; ++c) {
+            const bool drawn = c < m_columns && (r == 0 || r == m_rows || !sameRange(r - 1, c, r, c));
+            if (drawn && from < 0)
+                from = c;
+            if (!drawn && from >= 0) {
+                products.push_back(new AcDbLine(m_position + below * ys[r] + across * xs[from],
+                                                m_position + below * ys[r] + across * xs[c]));
+                from = -1;
+            }
+        }
     }
-    double x = 0.0;
     for (int c = 0; c <= m_columns; ++c) {
-        products.push_back(new AcDbLine(m_position + across * x, m_position + across * x + below * height()));
-        if (c < m_columns)
-            x += columnWidth(c);
+        int from = -1;
+        for (int r = 0; r <= m_rows; ++r) {
+            const bool drawn = r < m_rows && (c == 0 || c == m_columns || !sameRange(r, c - 1, r, c));
+            if (drawn && from < 0)
+                from = r;
+            if (!drawn && from >= 0) {
+                products.push_back(new AcDbLine(m_position + across * xs[c] + below * ys[from],
+                                                m_position + across * xs[c] + below * ys[r]));
+                from = -1;
+            }
+        }
     }
-    y = 0.0;
     for (int r = 0; r < m_rows; ++r) {
-        x = 0.0;
         for (int c = 0; c < m_columns; ++c) {
+            const Range range = rangeOf(r, c);
+            // A merged range shows the content of its first cell only, over
+            // the whole range.
+            if (range.minRow != r || range.minColumn != c)
+                continue;
             const Cell& item = cell(r, c);
+            const double width = xs[static_cast<std::size_t>(range.maxColumn) + 1] - xs[static_cast<std::size_t>(c)];
+            const double height = ys[static_cast<std::size_t>(range.maxRow) + 1] - ys[static_cast<std::size_t>(r)];
             if (!item.text.empty()) {
                 const int a = alignment(r, c);
                 const int column = (a - 1) % 3;
@@ -333,19 +444,78 @@ Acad::ErrorStatus AcDbTable::explode(AcDbVoidPtrArray& entities) const
                 text->setNormal(m_normal);
                 text->setRotation(DbGeom::ocsAngle(m_normal, across));
                 text->setAttachment(static_cast<AcDb::AttachmentPoint>(a));
-                text->setLocation(m_position + across * (x + columnWidth(c) * column / 2.0) +
-                                  below * (y + rowHeight(r) * row / 2.0));
+                text->setLocation(m_position + across * (xs[static_cast<std::size_t>(c)] + width * column / 2.0) +
+                                  below * (ys[static_cast<std::size_t>(r)] + height * row / 2.0));
                 products.push_back(text);
             }
-            x += columnWidth(c);
+            if (!item.block.isNull())
+                explodeBlock(range, item, products);
         }
-        y += rowHeight(r);
     }
     for (AcDbEntity* product : products) {
         copyPropertiesTo(*product);
         entities.append(product);
     }
     return Acad::eOk;
+}
+
+void AcDbTable::explodeBlock(const Range& range, const Cell& item, std::vector<AcDbEntity*>& products) const
+{
+    AcDbBlockTableRecord* record = nullptr;
+    if (acdbOpenObject(record, item.block, AcDb::kForRead) != Acad::eOk)
+        return;
+    std::vector<AcDbEntity*> copies;
+    AcDbExtents extents;
+    bool any = false;
+    for (const AcDbObjectId& id : record->entityIds()) {
+        if (id.isErased())
+            continue;
+        const AcDbEntity* entity = AcDbEntity::cast(id.slot()->object);
+        if (entity == nullptr)
+            continue;
+        AcDbExtents own;
+        if (entity->getGeomExtents(own) == Acad::eOk) {
+            extents.addExt(own);
+            any = true;
+        }
+        if (auto* copy = AcDbEntity::cast(entity->clone()))
+            copies.push_back(copy);
+    }
+    record->close();
+    if (!any) {
+        for (AcDbEntity* copy : copies)
+            delete copy;
+        return;
+    }
+    double left = 0.0;
+    for (int c = 0; c < range.minColumn; ++c)
+        left += columnWidth(c);
+    double width = 0.0;
+    for (int c = range.minColumn; c <= range.maxColumn; ++c)
+        width += columnWidth(c);
+    double top = 0.0;
+    for (int r = 0; r < range.minRow; ++r)
+        top += rowHeight(r);
+    double height = 0.0;
+    for (int r = range.minRow; r <= range.maxRow; ++r)
+        height += rowHeight(r);
+    const AcGeVector3d size = extents.maxPoint() - extents.minPoint();
+    double scale = 1.0;
+    if (item.autoFit && size.x > 0.0 && size.y > 0.0)
+        scale = std::min(width / size.x, height / size.y);
+    const AcGePoint3d middle = extents.minPoint() + size * 0.5;
+    const AcGePoint3d centre = m_position + m_direction * (left + width / 2.0) + down() * (top + height / 2.0);
+    // The block's own x axis runs along the table, its y axis up the table.
+    const AcGeMatrix3d place =
+        AcGeMatrix3d::alignCoordSys(middle, AcGeVector3d::kXAxis * (1.0 / scale), AcGeVector3d::kYAxis * (1.0 / scale),
+                                    AcGeVector3d::kZAxis * (1.0 / scale), centre, m_direction, -down(), m_normal);
+    for (AcDbEntity* copy : copies) {
+        if (copy->transformBy(place) != Acad::eOk) {
+            delete copy;
+            continue;
+        }
+        products.push_back(copy);
+    }
 }
 
 Acad::ErrorStatus AcDbTable::getGeomExtents(AcDbExtents& extents) const

@@ -50,13 +50,24 @@ public:
     double width() const;
     double height() const;
 
+    // Cells merged into one: the range's top-left cell holds its content,
+    // and the grid runs round the range only.  Ranges may not overlap.
+    Acad::ErrorStatus mergeCells(int minRow, int maxRow, int minColumn, int maxColumn);
+    Acad::ErrorStatus unmergeCells(int minRow, int maxRow, int minColumn, int maxColumn);
+    bool isMergedCell(int row, int column, int* minRow = nullptr, int* maxRow = nullptr, int* minColumn = nullptr,
+                      int* maxColumn = nullptr) const;
+    // A block drawn in the cell, centred in it; autoFit scales it to fit.
+    Acad::ErrorStatus setBlockTableRecordId(int row, int column, const AcDbObjectId& block, bool autoFit = false);
+    AcDbObjectId blockTableRecordId(int row, int column) const;
+
     // Grows every row to hold its tallest text (1.5 times its height).
     Acad::ErrorStatus generateLayout();
     // The stand-in keeps no drawing block; the layout is always current.
     Acad::ErrorStatus recomputeTableBlock(bool forceUpdate = true);
 
-    // The grid as lines and each non-empty cell as multi-line text at the
-    // cell's alignment point.
+    // The grid as lines (none inside a merged range), each non-empty cell
+    // as multi-line text at its alignment point, and the entities of each
+    // cell's block placed in the cell.
     Acad::ErrorStatus explode(AcDbVoidPtrArray& entities) const override;
     Acad::ErrorStatus getGeomExtents(AcDbExtents& extents) const override;
     AcDbObject* clone() const override { return new AcDbTable(*this); }
@@ -73,7 +84,19 @@ private:
         double height = -1.0;
         int alignment = 0;
         AcDbObjectId style;
+        AcDbObjectId block;
+        bool autoFit = false;
     };
+    struct Range
+    {
+        int minRow;
+        int maxRow;
+        int minColumn;
+        int maxColumn;
+    };
+    // The range the cell lies in: a merged one, or the cell alone.
+    Range rangeOf(int row, int column) const;
+    void explodeBlock(const Range& range, const Cell& item, std::vector<AcDbEntity*>& products) const;
 
     bool validCell(int row, int column) const;
     Acad::ErrorStatus setTrackSize(std::vector<double>& sizes, int index, double size);
@@ -85,6 +108,7 @@ private:
     int m_rows = 0;
     int m_columns = 0;
     std::vector<Cell> m_cells;
+    std::vector<Range> m_merged;
     std::vector<std::wstring> m_rowStyles;
     std::vector<double> m_rowHeights;
     std::vector<double> m_columnWidths;

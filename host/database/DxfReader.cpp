@@ -201,6 +201,13 @@ struct Record
     }
 };
 
+// The handle a record gives in one group, or nothing.
+std::string Handle(const Record& record, int code)
+{
+    const Group* g = record.find(code);
+    return g != nullptr ? Trim(g->value) : std::string();
+}
+
 // Reads the groups of a record strictly in order (the hatch boundary data
 // is positional).
 class Cursor
@@ -323,7 +330,17 @@ private:
                 readLayer(records[i]);
             else if (type == "STYLE")
                 readStyle(records[i]);
+            else if (type == "BLOCK_RECORD")
+                noteBlockRecord(Handle(records[i], 5), records[i].text(2));
         }
+    }
+
+    // Tables refer to blocks by the handle of their block record, which the
+    // BLOCK_RECORD table and each BLOCK (group 330) name.
+    void noteBlockRecord(const std::string& handle, const std::wstring& name)
+    {
+        if (!handle.empty() && !name.empty())
+            m_blockRecordNames.emplace(handle, name);
     }
 
     void readLayer(const Record& record)
@@ -387,6 +404,7 @@ private:
                 continue;
             const Record& head = records[i];
             const std::wstring name = head.text(2);
+            noteBlockRecord(Handle(head, 330), name);
             std::size_t end = i + 1;
             while (end < to && records[end].type() != "ENDBLK")
                 ++end;
@@ -997,6 +1015,30 @@ private:
                 continue;
             const int row = static_cast<int>(cell / static_cast<std::size_t>(columns));
             const int column = static_cast<int>(cell % static_cast<std::size_t>(columns));
+            // A merged range is given at its first cell as its width in
+            // columns (175) and its height in rows (176).
+            if (g.code == 175 || g.code == 176) {
+                const long long span = IntegerOf(g);
+                if (span > 1) {
+                    int minRow = row;
+                    int maxRow = row;
+                    int minColumn = column;
+                    int maxColumn = column;
+                    table->isMergedCell(row, column, &minRow, &maxRow, &minColumn, &maxColumn);
+                    const long long last = (g.code == 175 ? column : row) + span - 1;
+                    if (last < (g.code == 175 ? columns : rows)) {
+                        (g.code == 175 ? maxColumn : maxRow) = static_cast<int>(last);
+                        unmerge(*table, row, column);
+                        if (table->mergeCells(minRow, maxRow, minColumn, maxColumn) != Acad::eOk)
+                            m_warnings.push_back(L"line " + std::to_wstring(g.line) +
+                                                 L": a merged range of a table overlaps another and is left out");
+                    }
+                }
+            } else if (g.code == 340) {
+                const auto named = m_blockRecordNames.find(Trim(g.value));
+                if (named != m_blockRecordNames.end())
+                    table->setBlockTableRecordId(row, column, blockId(named->second), autoFit(r, k));
+            }
             if (g.code == 1)
                 table->setTextString(row, column, TextOf(g).c_str());
             else if (g.code == 140 && NumberOf(g) > 0.0)
@@ -1014,6 +1056,32 @@ private:
             if (widths[i] > 0.0)
                 table->setColumnWidth(static_cast<int>(i), widths[i]);
         return table;
+    }
+
+    // The autofit flag (174) of the cell whose groups include position k:
+    // it stands among the cell's groups, before or after its block.
+    static bool autoFit(const Record& r, std::size_t k)
+    {
+        std::size_t first = k;
+        while (first > 1 && r[first].code != 171)
+            --first;
+        for (std::size_t j = first + 1; j < r.size() && r[j].code != 171; ++j)
+            if (r[j].code == 174)
+                return IntegerOf(r[j]) != 0;
+        return false;
+    }
+
+    // A cell's range, given again by its second group, replaces the one the
+    // first made.
+    static void unmerge(AcDbTable& table, int row, int column)
+    {
+        int minRow = 0;
+        int maxRow = 0;
+        int minColumn = 0;
+        int maxColumn = 0;
+        if (table.isMergedCell(row, column, &minRow, &maxRow, &minColumn, &maxColumn) && minRow == row &&
+            minColumn == column)
+            table.unmergeCells(minRow, maxRow, minColumn, maxColumn);
     }
 
     void readObjects(const std::vector<Record>& records, std::size_t from, std::size_t to)
@@ -1227,6 +1295,7 @@ private:
     std::map<std::wstring, AcDbObjectId> m_blocks;
     std::set<std::wstring> m_defined;
     std::map<std::string, AcDbObjectId> m_handles;
+    std::map<std::string, std::wstring> m_blockRecordNames;
     std::map<std::string, GroupData> m_groups;
     std::vector<std::pair<std::wstring, std::string>> m_groupEntries;
     std::wstring m_currentLayer;

@@ -13,6 +13,8 @@
 #include "host/database/AcDbBlockReference.h"
 #include "host/database/AcDbBlockTable.h"
 #include "host/database/AcDbBlockTableRecord.h"
+#include "host/database/AcDbCircle.h"
+#include "host/database/AcDbLine.h"
 #include "host/database/AcDbDatabase.h"
 #include "host/database/AcDbDictionary.h"
 #include "host/database/AcDbEllipse.h"
@@ -384,4 +386,60 @@ TEST(DxfReader, BlockArraysBecomeOneReferencePerCell)
               Acad::eOk);
     EXPECT_TRUE(Entities(damaged.modelSpaceId()).empty());
     EXPECT_EQ(again.skippedCount(), 1);
+}
+
+// A table whose title cell spans its three columns and with a block drawn
+// in a cell: the title reads as one cell (no grid line inside it), and the
+// block, fitted into its cell, is among what the table explodes into.
+TEST(DxfReader, TablesKeepMergedCellsAndBlocksInCells)
+{
+    const std::string mark = "0\nBLOCK\n5\n20\n330\n1F\n2\nMark\n70\n0\n10\n0\n20\n0\n"
+                             "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n0\nENDBLK\n";
+    std::string table = "0\nACAD_TABLE\n100\nAcDbEntity\n100\nAcDbBlockReference\n10\n0\n20\n0\n"
+                        "100\nAcDbTable\n91\n3\n92\n3\n141\n2\n141\n1\n141\n1.5\n142\n4\n142\n4\n142\n4\n"
+                        "171\n1\n175\n3\n176\n1\n1\nPlan\n171\n1\n173\n1\n171\n1\n173\n1\n";
+    for (int cell = 3; cell < 9; ++cell)
+        table += cell == 7 ? "171\n2\n340\n1F\n174\n1\n" : "171\n1\n1\nx\n";
+    AcDbDatabase db;
+    DxfReader reader;
+    ASSERT_EQ(reader.readBytes(Drawing(table, mark), db), Acad::eOk)
+        << std::string(reader.error().begin(), reader.error().end());
+    const auto top = Entities(db.modelSpaceId());
+    ASSERT_EQ(top.size(), 1u);
+    const auto* read = AcDbTable::cast(top[0]);
+    ASSERT_NE(read, nullptr);
+    int minColumn = -1;
+    int maxColumn = -1;
+    EXPECT_TRUE(read->isMergedCell(0, 1, nullptr, nullptr, &minColumn, &maxColumn));
+    EXPECT_EQ(minColumn, 0);
+    EXPECT_EQ(maxColumn, 2);
+    EXPECT_FALSE(read->isMergedCell(1, 1));
+    EXPECT_FALSE(read->blockTableRecordId(2, 1).isNull());
+
+    AcDbVoidPtrArray products;
+    ASSERT_EQ(read->explode(products), Acad::eOk);
+    int lines = 0;
+    std::vector<const AcDbCircle*> circles;
+    for (int i = 0; i < products.length(); ++i) {
+        const auto* entity = static_cast<const AcDbEntity*>(products[i]);
+        if (AcDbLine::cast(entity) != nullptr) {
+            ++lines;
+            // No grid line crosses the title cell, the top 2 units.
+            const auto* line = AcDbLine::cast(entity);
+            if (line->startPoint().x == line->endPoint().x && line->startPoint().x > 0 && line->startPoint().x < 12) {
+                EXPECT_LE(std::fmax(line->startPoint().y, line->endPoint().y), -2.0 + 1e-12);
+            }
+        }
+        if (const auto* circle = AcDbCircle::cast(entity))
+            circles.push_back(circle);
+    }
+    // Four rows of borders and four columns, the inner two of them below
+    // the title only.
+    EXPECT_EQ(lines, 8);
+    ASSERT_EQ(circles.size(), 1u);
+    // Fitted into the cell of width 4 and height 1.5, at its middle.
+    EXPECT_NEAR(circles[0]->radius(), 0.75, 1e-12);
+    EXPECT_NEAR(circles[0]->center().distanceTo(AcGePoint3d(6, -3.75, 0)), 0.0, 1e-12);
+    for (int i = 0; i < products.length(); ++i)
+        delete static_cast<AcDbEntity*>(products[i]);
 }
