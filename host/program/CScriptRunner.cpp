@@ -11,7 +11,9 @@
 #include "host/editor/InputQueue.h"
 #include "host/editor/PromptSession.h"
 #include "host/program/CHostMainWindow.h"
+#include "host/program/ClipboardText.h"
 #include "host/program/DrawingDocument.h"
+#include "host/program/JsonWriter.h"
 #include "host/program/MessageLoop.h"
 #include "host/program/ScreenCapture.h"
 #include "host/program/StateDump.h"
@@ -134,6 +136,7 @@ void CScriptRunner::Tick()
         return;
     m_running = true;
     m_boxes.Scan();
+    m_fileDialogs.Scan();
     while (m_next < m_lines.size() && !m_finished) {
         const bool gaveInput = m_lines[m_next].kind == ScriptLine::Kind::Input;
         const Step step = Run(m_lines[m_next]);
@@ -242,6 +245,10 @@ CScriptRunner::Step CScriptRunner::RunDirective(const ScriptLine& line)
         return Screenshot(line);
     if (name == L"dump")
         return Dump(line);
+    if (name == L"save-dialog")
+        return SaveDialog(line);
+    if (name == L"clipboard")
+        return Clipboard(line);
     return Failure(L"unknown directive");
 }
 
@@ -378,8 +385,32 @@ CScriptRunner::Step CScriptRunner::Dump(const ScriptLine& line)
 {
     if (line.args.size() != 1)
         return Failure(L"expected .dump FILE.json");
-    if (!WriteFile(line.args[0], DumpState(m_boxes, curDoc()->database())))
+    if (!WriteFile(line.args[0], DumpState(m_boxes, m_fileDialogs, curDoc()->database())))
         return Failure(L"cannot write the dump");
+    return Step::Next;
+}
+
+CScriptRunner::Step CScriptRunner::SaveDialog(const ScriptLine& line)
+{
+    if (line.args.size() != 1)
+        return Failure(L"expected .save-dialog FILE|cancel");
+    if (line.args[0] == L"cancel")
+        m_fileDialogs.Cancel();
+    else
+        m_fileDialogs.Answer(line.args[0]);
+    return Step::Next;
+}
+
+CScriptRunner::Step CScriptRunner::Clipboard(const ScriptLine& line)
+{
+    if (line.args.size() != 1)
+        return Failure(L"expected .clipboard FILE");
+    std::wstring text;
+    std::wstring error;
+    if (!ReadClipboardText(text, error))
+        return Failure(error);
+    if (!WriteFile(line.args[0], Utf8FromWide(text)))
+        return Failure(L"cannot write the clipboard's text");
     return Step::Next;
 }
 

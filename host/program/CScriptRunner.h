@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "host/program/BoxAnswerer.h"
+#include "host/program/SaveDialogAnswerer.h"
 #include "host/program/ScriptLine.h"
 
 namespace host {
@@ -58,6 +59,8 @@ private:
     Step AnswerBoxes(const ScriptLine& line);
     Step Screenshot(const ScriptLine& line);
     Step Dump(const ScriptLine& line);
+    Step SaveDialog(const ScriptLine& line);
+    Step Clipboard(const ScriptLine& line);
 
     Step Failure(const std::wstring& reason);
     void Report(const ScriptLine& line, const std::wstring& what);
@@ -76,6 +79,7 @@ private:
     bool m_waiting = false;
     UINT_PTR m_timer = 0;
     BoxAnswerer m_boxes;
+    SaveDialogAnswerer m_fileDialogs;
 };
 
 }

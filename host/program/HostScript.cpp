@@ -3,12 +3,16 @@
 #include <cstdio>
 #include <cwctype>
 
+#include "host/app/AcApDocManager.h"
+#include "host/app/HostWindows.h"
 #include "host/editor/CommandLine.h"
 #include "host/editor/CommandProcessor.h"
 #include "host/editor/acedGetPoint.h"
 #include "host/editor/acedSSGet.h"
+#include "host/program/DrawingDocument.h"
 #include "host/rx/AcRxDictionary.h"
 #include "host/rx/AcRxDynamicLinker.h"
+#include "toolkit/CSaveFileDialog.h"
 
 namespace {
 
@@ -59,6 +63,25 @@ void IdCommand()
     host::CommandLine::instance().write(text);
 }
 
+// SAVEAS: the save dialog proposes the drawing's own name; the drawing is
+// written where the user says.
+bool SaveAsCommand()
+{
+    tk::CSaveFileDialog dialog({{L"DXF drawing (*.dxf)", L"*.dxf"}}, L"dxf", L"Save Drawing As");
+    std::wstring path = curDoc()->fileName();
+    if (!dialog.Show(adsw_acadMainWnd(), path)) {
+        host::CommandLine::instance().write(L"\n*Cancel*");
+        return true;
+    }
+    std::wstring error;
+    if (!host::SaveDrawing(path, error)) {
+        host::CommandLine::instance().write(L"\nCannot save " + path + L": " + error);
+        return false;
+    }
+    curDoc()->setFileName(path);
+    return true;
+}
+
 }
 
 HostLineResult RunHostLine(const std::wstring& rawLine)
@@ -83,6 +106,9 @@ HostLineResult RunHostLine(const std::wstring& rawLine)
     } else if (word == L"SELECT" || word == L"ID") {
         host::CommandLine::instance().write(L"\nCommand: " + word);
         (word == L"SELECT" ? SelectCommand : IdCommand)();
+    } else if (word == L"SAVEAS") {
+        host::CommandLine::instance().write(L"\nCommand: SAVEAS");
+        result.failed = !SaveAsCommand();
     } else {
         result.failed = !host::RunCommand(line);
     }

@@ -1,6 +1,7 @@
 #include "host/program/MessageLoop.h"
 
 #include "host/editor/InputQueue.h"
+#include "host/editor/acedFilterWinMsg.h"
 #include "host/editor/PromptSession.h"
 
 namespace host {
@@ -59,8 +60,12 @@ bool MessageLoop::Pump()
             g_exitCode = static_cast<int>(msg.wParam);
             return false;
         }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
+        // A plug-in's modeless window sees the message first: its
+        // accelerators and dialog keys work only when it does.
+        if (!FilterWinMsg(&msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
         if (g_quitting)
             return false;
         if (!InputQueue::instance().empty())

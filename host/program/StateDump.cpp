@@ -13,6 +13,7 @@
 #include "host/editor/CommandLine.h"
 #include "host/editor/SystemVariables.h"
 #include "host/program/BoxAnswerer.h"
+#include "host/program/SaveDialogAnswerer.h"
 #include "host/program/JsonWriter.h"
 
 namespace host {
@@ -96,7 +97,7 @@ void WriteModelSpace(JsonWriter& json, AcDbDatabase* database)
 
 }
 
-std::string DumpState(const BoxAnswerer& boxes, AcDbDatabase* database)
+std::string DumpState(const BoxAnswerer& boxes, const SaveDialogAnswerer& fileDialogs, AcDbDatabase* database)
 {
     JsonWriter json;
     json.beginObject();
@@ -112,6 +113,14 @@ std::string DumpState(const BoxAnswerer& boxes, AcDbDatabase* database)
     json.key("boxes").beginArray();
     for (const BoxAnswerer::Box& box : boxes.Boxes())
         json.beginObject().key("title").value(box.title).key("text").value(box.text).endObject();
+    json.endArray();
+    json.key("fileDialogs").beginArray();
+    for (const SaveDialogAnswerer::Dialog& dialog : fileDialogs.Dialogs()) {
+        json.beginObject().key("title").value(dialog.title).key("types").beginArray();
+        for (const std::wstring& type : dialog.types)
+            json.value(type);
+        json.endArray().key("answer").value(dialog.answer).endObject();
+    }
     json.endArray();
     WriteModelSpace(json, database);
     json.endObject();
