@@ -1,0 +1,149 @@
+// Growth of the whole boundary run (entity collection, tolerances, elements,
+// clean-up, tracing, islands) on drawings whose curves coincide, nest or
+// meet in one point, the cases where a pass that compares every curve with
+// every other shows.  Each family runs at doubling sizes; google benchmark
+// fits the times to n log n and prints the fit's error beside it, so a
+// family whose times grow faster stands out in the RMS column.
+//
+// - identical lines: a unit square whose every side is drawn n / 4 times;
+// - overlapping segments: a box whose bottom is n segments, each overlapping
+//   the next by half;
+// - concentric circles: n circles about one centre;
+// - circles through a point: n circles of growing radius, all through the
+//   origin;
+// - star: n lines through one point, closed by a square around them;
+// - identical bulged polylines: n copies of one closed polyline with arcs.
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "host/database/AcDbBlockTableRecord.h"
+#include "host/database/AcDbCircle.h"
+#include "host/database/AcDbDatabase.h"
+#include "host/database/AcDbLine.h"
+#include "host/database/AcDbPolyline.h"
+#include "tools/regions/DrawingRegions.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+class Drawing {
+public:
+    Drawing() : m_Database(true) {}
+
+    void Add(AcDbEntity* entity)
+    {
+        AcDbBlockTableRecord* space = nullptr;
+        acdbOpenObject(space, m_Database.modelSpaceId(), AcDb::kForWrite);
+        AcDbObjectId id;
+        space->appendAcDbEntity(id, entity);
+        entity->close();
+        space->close();
+    }
+    void Line(double x1, double y1, double x2, double y2)
+    {
+        Add(new AcDbLine(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0)));
+    }
+    AcDbDatabase& Database() { return m_Database; }
+
+private:
+    AcDbDatabase m_Database;
+};
+
+using Family = std::function<void(Drawing&, int)>;
+
+void IdenticalLines(Drawing& d, int n)
+{
+    for (int k = 0; k < n / 4; ++k) {
+        d.Line(0, 0, 1, 0);
+        d.Line(1, 0, 1, 1);
+        d.Line(1, 1, 0, 1);
+        d.Line(0, 1, 0, 0);
+    }
+}
+
+void OverlappingSegments(Drawing& d, int n)
+{
+    const double step = 10.0 / n;
+    for (int k = 0; k < n; ++k)
+        d.Line(k * step, 0, std::fmin((k + 2) * step, 10.0), 0);
+    d.Line(10, 0, 10, 1);
+    d.Line(10, 1, 0, 1);
+    d.Line(0, 1, 0, 0);
+}
+
+void ConcentricCircles(Drawing& d, int n)
+{
+    for (int k = 1; k <= n; ++k)
+        d.Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, k));
+}
+
+void CirclesThroughAPoint(Drawing& d, int n)
+{
+    for (int k = 1; k <= n; ++k)
+        d.Add(new AcDbCircle(AcGePoint3d(k, 0, 0), AcGeVector3d::kZAxis, k));
+}
+
+void Star(Drawing& d, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        const double a = kPi * k / n;
+        d.Line(-10 * std::cos(a), -10 * std::sin(a), 10 * std::cos(a), 10 * std::sin(a));
+    }
+    d.Line(-20, -20, 20, -20);
+    d.Line(20, -20, 20, 20);
+    d.Line(20, 20, -20, 20);
+    d.Line(-20, 20, -20, -20);
+}
+
+void IdenticalBulgedPolylines(Drawing& d, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        auto* polyline = new AcDbPolyline;
+        polyline->addVertexAt(0, AcGePoint2d(0, 0), 0.4);
+        polyline->addVertexAt(1, AcGePoint2d(4, 0), 0.0);
+        polyline->addVertexAt(2, AcGePoint2d(4, 3), -0.3);
+        polyline->addVertexAt(3, AcGePoint2d(0, 3), 0.0);
+        polyline->setClosed(true);
+        d.Add(polyline);
+    }
+}
+
+void Run(benchmark::State& state, const Family& family)
+{
+    const int n = static_cast<int>(state.range(0));
+    std::size_t regions = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto drawing = std::make_unique<Drawing>();
+        family(*drawing, n);
+        state.ResumeTiming();
+        const DrawingRegions result = FindDrawingRegions(drawing->Database(), true);
+        regions = result.regions.size();
+        state.PauseTiming();
+        acdbSetWorkingDatabase(nullptr);
+        drawing.reset();
+        state.ResumeTiming();
+    }
+    state.counters["regions"] = static_cast<double>(regions);
+    state.SetComplexityN(n);
+}
+
+}  // namespace
+
+#define ZONIMAX_FAMILY(name, from, to)                                                                  \
+    BENCHMARK_CAPTURE(Run, name, name)->RangeMultiplier(2)->Range(from, to)->Complexity(benchmark::oNLogN) \
+        ->Unit(benchmark::kMillisecond)
+
+ZONIMAX_FAMILY(IdenticalLines, 250, 2000);
+ZONIMAX_FAMILY(OverlappingSegments, 125, 1000);
+ZONIMAX_FAMILY(ConcentricCircles, 25, 200);
+ZONIMAX_FAMILY(CirclesThroughAPoint, 25, 200);
+ZONIMAX_FAMILY(Star, 125, 1000);
+ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);
+
+BENCHMARK_MAIN();
