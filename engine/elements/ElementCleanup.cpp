@@ -39,6 +39,9 @@ int SimplifyElementList(ElementList& list)
         RemoveCoincidentPoints(list);
         TraceSize("\nSize S-4: %d ", list);
         FlattenNearlyStraightArcs(list);
+        // Copies of one curve meet along their whole length: n copies would
+        // give the split n squared pairs to cut and nothing to find.
+        RemoveRepeatedElements(list);
         SplitAtIntersections(list);
         TraceSize("\nSize S-5: %d ", list);
         SplitElementsAtLeftmost(list);
@@ -50,6 +53,79 @@ int SimplifyElementList(ElementList& list)
             throw;
     }
     return kKrvDone;
+}
+
+namespace {
+
+bool SamePoint(const AcGePoint3d& a, const AcGePoint3d& b)
+{
+    return AcGePoint2d(a.x, a.y).distanceTo(AcGePoint2d(b.x, b.y)) <= g_fuzz.m_ElementalFuzz;
+}
+
+// Lines and arcs only: their ends and midpoint fix them (two arcs of one
+// circle between the same ends differ in their midpoints).
+bool RepeatsCurve(const CKrvElement& a, const CKrvElement& b)
+{
+    if (a.m_Kind != b.m_Kind || !a.m_Curve || !b.m_Curve)
+        return false;
+    const AcGePoint3d a0 = a.EndPoint(0);
+    const AcGePoint3d a1 = a.EndPoint(1);
+    const AcGePoint3d b0 = b.EndPoint(0);
+    const AcGePoint3d b1 = b.EndPoint(1);
+    const bool sameEnds = (SamePoint(a0, b0) && SamePoint(a1, b1)) || (SamePoint(a0, b1) && SamePoint(a1, b0));
+    if (!sameEnds)
+        return false;
+    if (a.m_Kind == kKindLine)
+        return true;
+    const AcGePoint2d am = a.MidPoint();
+    const AcGePoint2d bm = b.MidPoint();
+    return am.distanceTo(bm) <= g_fuzz.m_ElementalFuzz;
+}
+
+}  // namespace
+
+int RemoveRepeatedElements(ElementList& list)
+{
+    std::vector<ElementPos> positions;
+    std::vector<CGridItem> items;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        const CKrvElement& element = **it;
+        if ((element.m_Kind != kKindLine && element.m_Kind != kKindArc) || !element.m_Curve)
+            continue;
+        const AcGePoint3d start = element.EndPoint(0);
+        items.push_back(CGridItem{AcGePoint2d(start.x, start.y), boost::any(positions.size())});
+        const AcGePoint3d end = element.EndPoint(1);
+        items.push_back(CGridItem{AcGePoint2d(end.x, end.y), boost::any(positions.size())});
+        positions.push_back(it);
+    }
+    if (positions.size() < 2)
+        return 0;
+    std::vector<bool> repeated(positions.size(), false);
+    {
+        CPointGrid grid(items, g_gridMargin);
+        std::vector<CGridItem*> found;
+        // A copy found is marked and asks nothing itself, so n copies of one
+        // curve cost one query over them.
+        for (std::size_t i = 0; i < positions.size(); ++i) {
+            if (repeated[i])
+                continue;
+            PollAbort();
+            grid.QueryNear(2 * i, g_fuzz.m_ElementalFuzz, found);
+            for (CGridItem* item : found) {
+                const std::size_t j = boost::any_cast<std::size_t>(item->m_Payload);
+                if (j != i && !repeated[j] && RepeatsCurve(**positions[i], **positions[j]))
+                    repeated[j] = true;
+            }
+        }
+    }
+    int removed = 0;
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+        if (repeated[i]) {
+            list.erase(positions[i]);
+            ++removed;
+        }
+    }
+    return removed;
 }
 
 int RemoveInvalidElements(ElementList& list)

@@ -32,6 +32,10 @@ int CollapseTinyElements(ElementList& list);
 int RemoveCoincidentPoints(ElementList& list);
 int FindCoincidentPoints(ElementList& list, double radius, CoincidentPointSet& result);
 int FlattenNearlyStraightArcs(ElementList& list);
+// Drops every line or arc that repeats another one (the same ends, either
+// way round, and the same midpoint, within m_ElementalFuzz): a curve drawn
+// again over itself bounds nothing new.  Returns how many went.
+int RemoveRepeatedElements(ElementList& list);
 int SplitElementsAtLeftmost(ElementList& list);
 int MoveElementsOfKind(ElementList& source, std::int16_t kind, ElementList& target);
 int DestroyElementList(ElementList& list);

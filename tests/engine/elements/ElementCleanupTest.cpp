@@ -328,3 +328,52 @@ TEST_F(ElementCleanupTest, CleanElementListFromDatabaseCurves)
 }
 
 }  // namespace
+
+// A line or arc drawn again over itself, either way round, goes before the
+// split; what only shares its ends (the other arc of the circle) or only
+// overlaps stays.
+TEST_F(ElementCleanupTest, RepeatedLinesAndArcsGoBeforeTheSplit)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ElementList&)> make;
+        int removed;
+        std::size_t left;
+    };
+    const double pi = 3.14159265358979323846;
+    const std::vector<Case> cases = {
+        {"a line drawn 50 times, half of them backwards",
+         [](ElementList& l) {
+             for (int k = 0; k < 25; ++k) {
+                 l.push_back(MakeLine(0, 0, 3, 1));
+                 l.push_back(MakeLine(3, 1, 0, 0));
+             }
+         },
+         49, 1},
+        {"an arc drawn twice and the other arc of its circle",
+         [&](ElementList& l) {
+             l.push_back(MakeArc(0, 0, 2, 0, pi / 2));
+             l.push_back(MakeArc(0, 0, 2, 0, pi / 2));
+             l.push_back(MakeArc(0, 0, 2, pi / 2, 2 * pi));
+         },
+         1, 2},
+        {"a line and one overlapping half of it",
+         [](ElementList& l) {
+             l.push_back(MakeLine(0, 0, 4, 0));
+             l.push_back(MakeLine(2, 0, 6, 0));
+         },
+         0, 2},
+        {"a line and an arc between the same ends",
+         [&](ElementList& l) {
+             l.push_back(MakeLine(2, 0, 0, 2));
+             l.push_back(MakeArc(0, 0, 2, 0, pi / 2));
+         },
+         0, 2},
+    };
+    for (const Case& c : cases) {
+        ElementList list;
+        c.make(list);
+        EXPECT_EQ(RemoveRepeatedElements(list), c.removed) << c.name;
+        EXPECT_EQ(list.size(), c.left) << c.name;
+    }
+}
