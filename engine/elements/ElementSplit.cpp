@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/any.hpp>
@@ -189,28 +190,12 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
     }
 }
 
-// Whether the hit segment comes near any segment of E.  The reach adds to
-// m_MainFuzz the slack between a curve and its segments (at most half a
-// chord step for arcs, the 0.7 x m_MainFuzz thinning for splines), so no
-// pair whose curves come within m_MainFuzz is lost; pairs that merely share
-// a large box (long diagonals, concentric circles) are dropped before any
-// intersection is computed.
-bool NearAnySegment(const std::vector<SegmentValue>& own, const SegmentValue& hit, double reach)
-{
-    GeoBox hitBox;
-    bg::envelope(hit.first, hitBox);
-    for (const SegmentValue& segment : own) {
-        GeoBox box;
-        bg::envelope(segment.first, box);
-        if (box.min_corner().x() - reach > hitBox.max_corner().x() || box.max_corner().x() + reach < hitBox.min_corner().x() ||
-            box.min_corner().y() - reach > hitBox.max_corner().y() || box.max_corner().y() + reach < hitBox.min_corner().y())
-            continue;
-        if (bg::distance(segment.first, hit.first) <= reach)
-            return true;
-    }
-    return false;
-}
-
+// A pair is tried when a segment of one comes within reach of a segment of
+// the other.  The reach adds to m_MainFuzz the slack between a curve and its
+// segments (at most half a chord step for arcs, the 0.7 x m_MainFuzz
+// thinning for splines), so no pair whose curves come within m_MainFuzz is
+// lost; pairs that merely share a large box (long diagonals, concentric
+// circles) are dropped before any intersection is computed.
 void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& records)
 {
     const double reach = 2.0 * g_fuzz.m_MainFuzz + g_fuzz.m_DivCurveLength + g_fuzz.m_ElementalFuzz;
@@ -218,15 +203,28 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
         for (std::size_t reference : band) {
             CKrvElement& e = index.Element(reference);
             const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
-            const GeoBox query = GrownBox(e.m_BoxMin, e.m_BoxMax, g_fuzz.m_MainFuzz);
+            const GeoBox near = GrownBox(e.m_BoxMin, e.m_BoxMax, g_fuzz.m_MainFuzz);
             const std::size_t rank = index.m_Rank[reference];
             std::vector<std::size_t> hits;
+            std::unordered_set<std::size_t> taken;
             // Elements of lower rank are out of the index: every pair is
-            // met once.
-            index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
-                                  if (index.m_Rank[v.second] > rank && NearAnySegment(own, v, reach))
+            // met once.  Each of the element's own segments asks only round
+            // itself: the box of a large element holds every smaller one
+            // inside it (nested circles), and asking with it would meet all
+            // their segments.
+            for (const SegmentValue& segment : own) {
+                GeoBox box;
+                bg::envelope(segment.first, box);
+                const GeoBox query(GeoPoint(box.min_corner().x() - reach, box.min_corner().y() - reach),
+                                   GeoPoint(box.max_corner().x() + reach, box.max_corner().y() + reach));
+                index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
+                                      if (index.m_Rank[v.second] <= rank || taken.count(v.second) != 0 ||
+                                          !bg::intersects(v.first, near) || bg::distance(segment.first, v.first) > reach)
+                                          return;
+                                      taken.insert(v.second);
                                       hits.push_back(v.second);
-                              }));
+                                  }));
+            }
             for (std::size_t candidate : CandidatesByNumber(index, std::move(hits)))
                 ProcessPair(e, index.Element(candidate), records);
             PollAbort();
