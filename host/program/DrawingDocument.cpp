@@ -9,6 +9,7 @@
 #include "host/display/DrawingView.h"
 #include "host/editor/CommandLine.h"
 #include "host/editor/SelectionSets.h"
+#include "host/program/DrawingVariables.h"
 #include "host/program/ZoomExtents.h"
 
 namespace host {
@@ -39,6 +40,7 @@ bool OpenDrawing(const std::wstring& path, std::wstring& error)
     curDoc()->setFileName(path);
     // The drawing before goes only now that nothing refers to it.
     OpenDatabase() = std::move(database);
+    ShowDrawingVariables(*curDoc()->database());
     CommandLine::instance().write(L"\nOpened " + path + L".");
     ZoomExtents(curDoc()->database());
     DrawingView::instance().invalidate();

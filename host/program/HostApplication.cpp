@@ -21,6 +21,7 @@
 #include "host/program/CScriptRunner.h"
 #include "host/program/DrawingDocument.h"
 #include "host/program/DrawingSelectionSource.h"
+#include "host/program/DrawingVariables.h"
 #include "host/program/HostScript.h"
 #include "host/program/MessageLoop.h"
 #include "host/program/ScriptLine.h"
@@ -131,13 +132,7 @@ int RunWindowedHost(const HostOptions& options, const std::vector<std::wstring>&
     MessageLoop::Install();
     SelectionSets::instance().setSource(std::make_shared<DrawingSelectionSource>());
     PointSnap::setOsnapFinder(&DrawingSelectionSource::FindOsnapPoint);
-    // FILLMODE is the drawing's fill mode as the command line shows it.
-    const int fillMode = SystemVariables::instance().addListener([](const std::wstring& name) {
-        if (name == L"FILLMODE" && curDoc()->database() != nullptr)
-            curDoc()->database()->setFillmode(SystemVariables::instance().getInt(L"FILLMODE", 1) != 0);
-        if (name == L"FILLMODE")
-            DrawingView::instance().invalidate();
-    });
+    const int drawingVariables = WatchDrawingVariables();
 
     int status = 0;
     {
@@ -190,7 +185,7 @@ int RunWindowedHost(const HostOptions& options, const std::vector<std::wstring>&
         SetHostWindows(nullptr, nullptr);
         DrawingView::instance().setPainters(nullptr, nullptr);
     }
-    SystemVariables::instance().removeListener(fillMode);
+    SystemVariables::instance().removeListener(drawingVariables);
     PointSnap::setOsnapFinder(nullptr);
     SelectionSets::instance().setSource(nullptr);
     tk::CModule::Instance().Term();
