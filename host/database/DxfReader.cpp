@@ -1,5 +1,6 @@
 #include "host/database/DxfReader.h"
 
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -31,6 +32,7 @@
 #include "host/database/AcDbPolyline.h"
 #include "host/database/AcDbSpline.h"
 #include "host/database/AcDbTable.h"
+#include "host/database/AcDbTableStyle.h"
 #include "host/database/AcDbText.h"
 #include "host/database/AcDbTextStyleTable.h"
 #include "host/database/AcDbTextStyleTableRecord.h"
@@ -310,6 +312,8 @@ private:
                 m_currentLayer = TextOf(value);
             else if (name == "$TEXTSTYLE")
                 m_currentStyle = TextOf(value);
+            else if (name == "$CTABLESTYLE")
+                m_currentTableStyle = TextOf(value);
             else if (name == "$TEXTSIZE" && NumberOf(value) > 0.0)
                 m_db.setTextsize(NumberOf(value));
             else if (name == "$FILLMODE")
@@ -478,6 +482,10 @@ private:
             ++m_read[type];
             if (const Group* handle = record.find(5))
                 m_handles[Trim(handle->value)] = id;
+            // The table's style is an object of the objects section, read
+            // after the entities.
+            if (type == L"ACAD_TABLE" && record.find(342) != nullptr)
+                m_tableStyleRefs.emplace_back(id, Handle(record, 342));
         }
         for (std::unique_ptr<AcDbEntity>& copy : copies) {
             applyCommon(record, *copy);
@@ -1084,6 +1092,13 @@ private:
             table.unmergeCells(minRow, maxRow, minColumn, maxColumn);
     }
 
+    struct TableStyleData
+    {
+        std::wstring textStyle;
+        std::array<double, 3> heights{{0.0, 0.0, 0.0}};
+        std::array<long long, 3> alignments{{0, 0, 0}};
+    };
+
     void readObjects(const std::vector<Record>& records, std::size_t from, std::size_t to)
     {
         std::map<std::string, std::vector<std::pair<std::wstring, std::string>>> dictionaries;
@@ -1111,16 +1126,90 @@ private:
                     if (r[k].code == 340)
                         data.members.push_back(Trim(r[k].value));
                 m_groups[handle] = data;
+            } else if (r.type() == "TABLESTYLE") {
+                m_tableStyles[handle] = readTableStyle(r);
             }
         }
-        for (const auto& entry : dictionaries[root])
+        for (const auto& entry : dictionaries[root]) {
             if (entry.first == L"ACAD_GROUP")
                 m_groupEntries = dictionaries[entry.second];
+            else if (entry.first == L"ACAD_TABLESTYLE")
+                m_tableStyleEntries = dictionaries[entry.second];
+        }
+    }
+
+    // A table style gives its text style, then the text height (140) and
+    // the alignment (170) of its cell styles in the order data, header,
+    // title.
+    static TableStyleData readTableStyle(const Record& r)
+    {
+        TableStyleData data;
+        std::size_t height = 0;
+        std::size_t alignment = 0;
+        for (std::size_t k = 1; k < r.size(); ++k) {
+            if (r[k].code == 7 && data.textStyle.empty())
+                data.textStyle = TextOf(r[k]);
+            else if (r[k].code == 140 && height < data.heights.size())
+                data.heights[height++] = NumberOf(r[k]);
+            else if (r[k].code == 170 && alignment < data.alignments.size())
+                data.alignments[alignment++] = IntegerOf(r[k]);
+        }
+        return data;
+    }
+
+    void makeTableStyles()
+    {
+        AcDbDictionary* dictionary = nullptr;
+        if (m_tableStyleEntries.empty() || m_db.getTableStyleDictionary(dictionary, AcDb::kForWrite) != Acad::eOk)
+            return;
+        std::map<std::string, AcDbObjectId> made;
+        for (const auto& entry : m_tableStyleEntries) {
+            auto found = m_tableStyles.find(entry.second);
+            if (found == m_tableStyles.end())
+                continue;
+            // The default drawing's own style of that name takes the file's
+            // values.
+            AcDbTableStyle* style = nullptr;
+            AcDbObjectId id;
+            if (dictionary->getAt(entry.first.c_str(), style, AcDb::kForWrite) == Acad::eOk) {
+                id = style->objectId();
+            } else {
+                style = new AcDbTableStyle;
+                if (dictionary->setAt(entry.first.c_str(), style, id) != Acad::eOk) {
+                    delete style;
+                    continue;
+                }
+            }
+            const TableStyleData& data = found->second;
+            const wchar_t* cellStyles[] = {L"_DATA", L"_HEADER", L"_TITLE"};
+            for (std::size_t i = 0; i < data.heights.size(); ++i) {
+                if (data.heights[i] > 0.0)
+                    style->setTextHeight(data.heights[i], cellStyles[i]);
+                if (data.alignments[i] >= AcDb::kTopLeftCell && data.alignments[i] <= AcDb::kBottomRightCell)
+                    style->setAlignment(static_cast<AcDb::CellAlignment>(data.alignments[i]), cellStyles[i]);
+            }
+            if (!data.textStyle.empty())
+                style->setTextStyle(styleId(data.textStyle));
+            style->close();
+            made[entry.second] = id;
+            if (DbText::upper(entry.first) == DbText::upper(m_currentTableStyle))
+                m_db.setTablestyle(id);
+        }
+        dictionary->close();
+        for (const auto& ref : m_tableStyleRefs) {
+            auto style = made.find(ref.second);
+            AcDbTable* table = nullptr;
+            if (style == made.end() || acdbOpenObject(table, ref.first, AcDb::kForWrite) != Acad::eOk)
+                continue;
+            table->setTableStyle(style->second);
+            table->close();
+        }
     }
 
     void finish()
     {
         makeGroups();
+        makeTableStyles();
         dropSelfReferences();
         for (const auto& block : m_blocks)
             if (m_defined.count(block.first) == 0)
@@ -1298,8 +1387,12 @@ private:
     std::map<std::string, std::wstring> m_blockRecordNames;
     std::map<std::string, GroupData> m_groups;
     std::vector<std::pair<std::wstring, std::string>> m_groupEntries;
+    std::map<std::string, TableStyleData> m_tableStyles;
+    std::vector<std::pair<std::wstring, std::string>> m_tableStyleEntries;
+    std::vector<std::pair<AcDbObjectId, std::string>> m_tableStyleRefs;
     std::wstring m_currentLayer;
     std::wstring m_currentStyle;
+    std::wstring m_currentTableStyle;
 };
 }
 

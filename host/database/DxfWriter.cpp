@@ -35,6 +35,7 @@
 #include "host/database/AcDbRegion.h"
 #include "host/database/AcDbSpline.h"
 #include "host/database/AcDbTable.h"
+#include "host/database/AcDbTableStyle.h"
 #include "host/database/AcDbText.h"
 #include "host/database/AcDbTextStyleTable.h"
 #include "host/database/AcDbTextStyleTableRecord.h"
@@ -156,6 +157,10 @@ private:
         if (const auto* style = Resident<AcDbTextStyleTableRecord>(m_db.textstyle())) {
             out.text(9, "$TEXTSTYLE");
             out.text(7, std::wstring(style->getName()));
+        }
+        if (Resident<AcDbTableStyle>(m_db.tablestyle()) != nullptr) {
+            out.text(9, "$CTABLESTYLE");
+            out.text(7, tableStyleName(m_db.tablestyle()));
         }
         out.text(9, "$TEXTSIZE");
         out.number(40, m_db.textsize());
@@ -359,6 +364,8 @@ private:
         out.integer(281, 1);
         out.text(3, "ACAD_GROUP");
         out.handle(350, m_db.groupDictionaryId().handle());
+        out.text(3, "ACAD_TABLESTYLE");
+        out.handle(350, m_db.tableStyleDictionaryId().handle());
         out.text(0, "DICTIONARY");
         out.handle(5, m_db.groupDictionaryId().handle());
         out.handle(330, m_root);
@@ -375,6 +382,7 @@ private:
             out.text(3, entry.first);
             out.handle(350, entry.second->objectId().handle());
         }
+        tableStyles(out);
         for (const auto& entry : groups) {
             const AcDbGroup* group = entry.second;
             out.text(0, "GROUP");
@@ -390,6 +398,63 @@ private:
                 out.handle(340, id.handle());
         }
         out.text(0, "ENDSEC");
+    }
+
+    // The table style dictionary and its styles.  The format knows three
+    // cell styles, in the order data, header, title; other cell styles of a
+    // style are not written.
+    void tableStyles(Output& out)
+    {
+        const AcDbObjectId dictionaryId = m_db.tableStyleDictionaryId();
+        std::vector<std::pair<std::wstring, const AcDbTableStyle*>> styles;
+        if (const auto* dictionary = Resident<AcDbDictionary>(dictionaryId)) {
+            std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
+            for (; !it->done(); it->next())
+                if (const auto* style = Resident<AcDbTableStyle>(it->objectId()))
+                    styles.emplace_back(it->name(), style);
+        }
+        out.text(0, "DICTIONARY");
+        out.handle(5, dictionaryId.handle());
+        out.handle(330, m_root);
+        out.text(100, "AcDbDictionary");
+        out.integer(281, 1);
+        for (const auto& entry : styles) {
+            out.text(3, entry.first);
+            out.handle(350, entry.second->objectId().handle());
+        }
+        for (const auto& entry : styles) {
+            const AcDbTableStyle* style = entry.second;
+            out.text(0, "TABLESTYLE");
+            out.handle(5, style->objectId().handle());
+            out.handle(330, dictionaryId.handle());
+            out.text(100, "AcDbTableStyle");
+            out.text(3, entry.first);
+            out.integer(70, 0);
+            out.integer(71, 0);
+            out.number(40, 0.06);
+            out.number(41, 0.06);
+            out.integer(280, 0);
+            out.integer(281, 0);
+            for (const wchar_t* cellStyle : {L"_DATA", L"_HEADER", L"_TITLE"}) {
+                out.text(7, styleName(style->textStyle()));
+                out.number(140, style->textHeight(cellStyle));
+                out.integer(170, style->alignment(cellStyle));
+                out.integer(62, 0);
+                out.integer(63, 7);
+                out.integer(283, 0);
+            }
+        }
+    }
+
+    std::wstring tableStyleName(const AcDbObjectId& id)
+    {
+        if (const auto* dictionary = Resident<AcDbDictionary>(m_db.tableStyleDictionaryId())) {
+            std::unique_ptr<AcDbDictionaryIterator> it(dictionary->newIterator());
+            for (; !it->done(); it->next())
+                if (it->objectId() == id)
+                    return it->name();
+        }
+        return L"Standard";
     }
 
     void common(const AcDbEntity& entity, const char* type, std::uint64_t handle, std::uint64_t owner, bool paper)
@@ -741,6 +806,8 @@ private:
         m_body.point(10, e.position());
         m_body.text(100, "AcDbTable");
         m_body.integer(280, 0);
+        if (Resident<AcDbTableStyle>(e.tableStyle()) != nullptr)
+            m_body.handle(342, e.tableStyle().handle());
         m_body.handle(343, block.handle);
         m_body.point(11, AcGePoint3d::kOrigin + e.direction());
         m_body.integer(90, 22);
@@ -756,12 +823,20 @@ private:
             m_body.number(142, e.columnWidth(c));
         for (int r = 0; r < e.numRows(); ++r) {
             for (int c = 0; c < e.numColumns(); ++c) {
+                // A merged range: every cell of it is flagged, and its first
+                // cell gives its width in columns and its height in rows.
+                int minRow = r;
+                int maxRow = r;
+                int minColumn = c;
+                int maxColumn = c;
+                const bool merged = e.isMergedCell(r, c, &minRow, &maxRow, &minColumn, &maxColumn);
+                const bool first = r == minRow && c == minColumn;
                 m_body.integer(171, 1);
                 m_body.integer(172, 0);
-                m_body.integer(173, 0);
+                m_body.integer(173, merged ? 1 : 0);
                 m_body.integer(174, 0);
-                m_body.integer(175, 1);
-                m_body.integer(176, 1);
+                m_body.integer(175, merged && first ? maxColumn - minColumn + 1 : 1);
+                m_body.integer(176, merged && first ? maxRow - minRow + 1 : 1);
                 m_body.integer(91, 0);
                 m_body.integer(178, 0);
                 m_body.number(145, 0.0);

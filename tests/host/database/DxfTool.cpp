@@ -101,6 +101,7 @@ int Marks(const char* path)
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 3; ++c)
             table->setTextString(r, c, cells[r][c]);
+    table->mergeCells(0, 0, 0, 2);
     table->setColumnWidth(25.0);
     table->setRowHeight(6.0);
     table->setPosition(AcGePoint3d(0, -20, 0));

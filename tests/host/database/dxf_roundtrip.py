@@ -195,6 +195,20 @@ class WeWritePeerReads(unittest.TestCase):
         texts = {e.text for e in tables[0].__virtual_entities__() if e.dxftype() == "MTEXT"}
         self.assertTrue({"TABLE", "#", "Area", "Perimeter", "1114.16", "Total:"} <= texts, texts)
 
+    def test_the_merged_title_spans_the_table_and_its_style_is_written(self):
+        table = self.doc.modelspace().query("ACAD_TABLE")[0]
+        parts = list(table.__virtual_entities__())
+        title = next(e for e in parts if e.dxftype() == "MTEXT" and e.text == "TABLE")
+        # Three columns of 25: the title sits in the middle of all three.
+        self.assertAlmostEqual(title.dxf.insert.x, 37.5)
+        lines = [e for e in parts if e.dxftype() == "LINE"]
+        inside_title_row = [l for l in lines if l.dxf.start.x == l.dxf.end.x and 0 < l.dxf.start.x < 75
+                            and max(l.dxf.start.y, l.dxf.end.y) > -26]
+        self.assertEqual(inside_title_row, [])
+        styles = self.doc.rootdict["ACAD_TABLESTYLE"]
+        self.assertIn("Standard", styles)
+        self.assertEqual(styles["Standard"].dxftype(), "TABLESTYLE")
+
 
 class CopyKeepsTheDrawing(unittest.TestCase):
     def test_copy_reads_the_same_for_both_readers(self):
