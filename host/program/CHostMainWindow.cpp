@@ -48,7 +48,7 @@ void CHostMainWindow::SetDocumentName(const std::wstring& name)
     SetWindowTextW(m_hwnd, title.c_str());
 }
 
-bool CHostMainWindow::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lParam, LRESULT& result,
+bool CHostMainWindow::ProcessWindowMessage(HWND, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result,
                                            DWORD mapId)
 {
     if (mapId != 0)
@@ -63,6 +63,14 @@ bool CHostMainWindow::ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM lP
     case WM_SETFOCUS:
         result = OnSetFocus();
         return true;
+    case WM_PARENTNOTIFY:
+        // A child window made later (a plug-in's info window beside the
+        // cursor) lies beneath the ones made before it; the drawing view
+        // goes back beneath it, or it would paint over the new window and
+        // leave it unpainted.
+        if (LOWORD(wParam) == WM_CREATE)
+            SetWindowPos(m_drawing.Hwnd(), HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        return false;
     default:
         return false;
     }

@@ -1,6 +1,7 @@
 #include "host/program/CScriptRunner.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cwchar>
 #include <fstream>
@@ -223,6 +224,10 @@ CScriptRunner::Step CScriptRunner::RunDirective(const ScriptLine& line)
         return Move(line);
     if (name == L"pick")
         return Pick(line);
+    if (name == L"cursor")
+        return Cursor(line);
+    if (name == L"pause")
+        return Pause(line);
     if (name == L"escape") {
         if (!InputWanted())
             return Step::Wait;
@@ -282,6 +287,35 @@ CScriptRunner::Step CScriptRunner::Move(const ScriptLine& line)
         return Step::Wait;
     curDoc()->inputPointManager()->cursorMoved(AcGePoint3d(point[0], point[1], point[2]));
     return Step::Next;
+}
+
+CScriptRunner::Step CScriptRunner::Cursor(const ScriptLine& line)
+{
+    double point[3];
+    if (line.args.size() != 1 || !ParseScriptPoint(line.args[0], point))
+        return Failure(L"expected .cursor x,y");
+    double x = 0.0;
+    double y = 0.0;
+    DrawingView::instance().transform().toScreen(point[0], point[1], x, y);
+    POINT at{static_cast<LONG>(std::lround(x)), static_cast<LONG>(std::lround(y))};
+    ClientToScreen(m_window.Drawing().Hwnd(), &at);
+    // The mouse itself moves: the drawing window sees the move as it sees
+    // the user's.
+    if (!SetCursorPos(at.x, at.y))
+        return Failure(L"the cursor cannot be moved");
+    return Step::Next;
+}
+
+CScriptRunner::Step CScriptRunner::Pause(const ScriptLine& line)
+{
+    double seconds = 0.0;
+    if (line.args.size() != 1 || !ParseSeconds(line, 0, seconds))
+        return Failure(L"expected .pause SECONDS");
+    if (!m_waiting) {
+        m_waiting = true;
+        m_waitStarted = GetTickCount();
+    }
+    return GetTickCount() - m_waitStarted >= static_cast<DWORD>(seconds * 1000.0) ? Step::Next : Step::Wait;
 }
 
 CScriptRunner::Step CScriptRunner::Pick(const ScriptLine& line)
@@ -364,11 +398,17 @@ CScriptRunner::Step CScriptRunner::AnswerBoxes(const ScriptLine& line)
 
 CScriptRunner::Step CScriptRunner::Screenshot(const ScriptLine& line)
 {
-    if (line.args.size() != 2)
-        return Failure(L"expected .screenshot TITLE FILE.png");
+    const bool screen = line.args.size() == 3 && line.args[2] == L"screen";
+    if (line.args.size() != 2 && !screen)
+        return Failure(L"expected .screenshot TITLE FILE.png [screen]");
     const std::wstring& title = line.args[0];
     tk::CBitmap bitmap;
-    if (title == CHostMainWindow::kDrawingTitle) {
+    if (screen) {
+        HWND window = FindWindowByTitle(title, m_window.Hwnd());
+        if (window == nullptr)
+            return Failure(L"no such window");
+        bitmap.Reset(CaptureScreenOver(window));
+    } else if (title == CHostMainWindow::kDrawingTitle) {
         bitmap.Reset(m_window.Drawing().RenderBitmap());
     } else {
         HWND window = FindWindowByTitle(title, m_window.Hwnd());

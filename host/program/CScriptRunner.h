@@ -52,6 +52,8 @@ private:
     Step Open(const ScriptLine& line);
     Step Save(const ScriptLine& line);
     Step Move(const ScriptLine& line);
+    Step Cursor(const ScriptLine& line);
+    Step Pause(const ScriptLine& line);
     Step Pick(const ScriptLine& line);
     Step Zoom(const ScriptLine& line);
     Step WaitWindow(const ScriptLine& line, bool gone);

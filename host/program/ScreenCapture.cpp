@@ -44,4 +44,21 @@ HBITMAP CaptureWindow(HWND window)
     return bitmap;
 }
 
+HBITMAP CaptureScreenOver(HWND window)
+{
+    RECT frame{};
+    if (!GetWindowRect(window, &frame))
+        return nullptr;
+    const int width = frame.right - frame.left;
+    const int height = frame.bottom - frame.top;
+    tk::CWindowDC screen(nullptr);
+    tk::CMemoryDC memory(screen.Get());
+    HBITMAP bitmap = CreateCompatibleBitmap(screen.Get(), width > 0 ? width : 1, height > 0 ? height : 1);
+    if (bitmap == nullptr || memory.Get() == nullptr)
+        return bitmap;
+    tk::CSelectObject select(memory.Get(), bitmap);
+    BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), frame.left, frame.top, SRCCOPY);
+    return bitmap;
+}
+
 }
