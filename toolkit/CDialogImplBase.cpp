@@ -66,7 +66,10 @@ INT_PTR CALLBACK CDialogImplBase::DialogProc(HWND hwnd, UINT message, WPARAM wPa
     if (self == nullptr)
         return FALSE;
     LRESULT result = 0;
-    const bool handled = self->DispatchGuarded(hwnd, message, wParam, lParam, result);
+    // An owner-drawn control of the toolkit in a dialog that does not handle
+    // its notifications gets them back all the same.
+    const bool handled = self->DispatchGuarded(hwnd, message, wParam, lParam, result)
+        || ReflectNotifications(hwnd, message, wParam, lParam, result);
     if (message == WM_NCDESTROY) {
         self->Unbind();
         try {

@@ -7,8 +7,9 @@ namespace tk {
 
 // A dialog from a template resource, bound to a C++ object: modal
 // (DoModal returns the code given to EndDialog) or modeless (Create).
-// Messages go to ProcessWindowMessage; what it does not handle gets the
-// dialog manager's default processing.  A handled message's result goes
+// Messages go to ProcessWindowMessage; a notification it does not handle
+// from a control of the toolkit is reflected back to that control, and the
+// rest gets the dialog manager's default processing.  A handled message's result goes
 // back the way the message needs: directly for the few messages whose
 // answer is the dialog procedure's return value, through DWLP_MSGRESULT for
 // all others.

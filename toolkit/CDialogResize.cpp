@@ -1,5 +1,7 @@
 #include "toolkit/CDialogResize.h"
 
+#include "toolkit/CGdiObject.h"
+
 namespace tk {
 
 void CDialogResize::AddControl(int id, unsigned flags)
@@ -77,7 +79,30 @@ void CDialogResize::OnSize()
     }
     if (positions != nullptr)
         EndDeferWindowPos(positions);
-    InvalidateRect(m_dialog, nullptr, TRUE);
+    InvalidateBackground();
+}
+
+void CDialogResize::InvalidateBackground() const
+{
+    // Only the dialog's own background around its controls is erased: a
+    // control repaints itself when it grows, and erasing under a control
+    // that paints every pixel through a buffer would make it flicker.
+    RECT client{};
+    GetClientRect(m_dialog, &client);
+    CRgn background(CreateRectRgnIndirect(&client));
+    if (!background)
+        return;
+    for (HWND child = GetWindow(m_dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsWindowVisible(child))
+            continue;
+        RECT r{};
+        GetWindowRect(child, &r);
+        MapWindowPoints(nullptr, m_dialog, reinterpret_cast<POINT*>(&r), 2);
+        CRgn control(CreateRectRgnIndirect(&r));
+        if (control)
+            CombineRgn(background.Get(), background.Get(), control.Get(), RGN_DIFF);
+    }
+    RedrawWindow(m_dialog, nullptr, background.Get(), RDW_INVALIDATE | RDW_ERASE | RDW_NOCHILDREN);
 }
 
 void CDialogResize::OnGetMinMaxInfo(MINMAXINFO* info) const

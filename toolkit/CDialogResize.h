@@ -38,6 +38,7 @@ private:
     };
 
     RECT GripRect(int width, int height) const;
+    void InvalidateBackground() const;
 
     HWND m_dialog = nullptr;
     HWND m_grip = nullptr;

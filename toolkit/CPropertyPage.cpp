@@ -55,6 +55,8 @@ INT_PTR CALLBACK CPropertyPage::PageProc(HWND hwnd, UINT message, WPARAM wParam,
     bool handled = self->DispatchGuarded(hwnd, message, wParam, lParam, result);
     if (!handled && message == WM_NOTIFY && lParam != 0)
         handled = self->OnSheetNotify(*reinterpret_cast<const NMHDR*>(lParam), result);
+    if (!handled)
+        handled = ReflectNotifications(hwnd, message, wParam, lParam, result);
     if (message == WM_NCDESTROY) {
         self->Unbind();
         try {

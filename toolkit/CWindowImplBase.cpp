@@ -26,6 +26,18 @@ std::map<std::wstring, RegisteredClass>& Registry()
     return s_registry;
 }
 
+// The procedure a subclassed window had before us, kept on the window
+// itself: when our object has to let go while another procedure sits on top
+// of ours, our procedure stays in the chain and must still pass every
+// message on to the original one.
+const wchar_t kOriginalProcProperty[] = L"tk.CWindowImplBase.original";
+
+WNDPROC OriginalProcOf(HWND hwnd)
+{
+    auto* proc = reinterpret_cast<WNDPROC>(GetPropW(hwnd, kOriginalProcProperty));
+    return proc != nullptr ? proc : ::DefWindowProcW;
+}
+
 }
 
 CWindowImplBase::~CWindowImplBase()
@@ -54,50 +66,57 @@ WindowClassInfo CWindowImplBase::GetWndClassInfo() const
     return info;
 }
 
+bool CWindowImplBase::RegisterWindowClass(const WindowClassInfo& info, WNDPROC* baseProc)
+{
+    HINSTANCE instance = ToolkitInstance();
+    std::lock_guard<std::mutex> lock(RegistryMutex());
+    auto found = Registry().find(info.name);
+    if (found == Registry().end()) {
+        RegisteredClass registered;
+        WNDCLASSEXW wc{};
+        wc.cbSize = sizeof(wc);
+        if (!info.baseClassName.empty()) {
+            if (!GetClassInfoExW(nullptr, info.baseClassName.c_str(), &wc)
+                && !GetClassInfoExW(instance, info.baseClassName.c_str(), &wc)) {
+                LogFailure("\ntk: the base class of a superclass is unknown");
+                return false;
+            }
+            registered.baseProc = wc.lpfnWndProc;
+        } else {
+            wc.style = info.style;
+            wc.hCursor = LoadCursorW(nullptr, info.cursor);
+            wc.hbrBackground = info.background;
+        }
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = StartWindowProc;
+        wc.hInstance = instance;
+        wc.lpszClassName = info.name.c_str();
+        registered.atom = RegisterClassExW(&wc);
+        if (registered.atom == 0) {
+            LogFailure("\ntk: RegisterClassExW failed");
+            return false;
+        }
+        registered.instance = instance;
+        found = Registry().emplace(info.name, registered).first;
+        static bool s_termRegistered = false;
+        if (!s_termRegistered) {
+            s_termRegistered = true;
+            CModule::Instance().AddObjectMapEntry({nullptr, &CWindowImplBase::UnregisterClasses});
+        }
+    }
+    if (baseProc != nullptr)
+        *baseProc = found->second.baseProc;
+    return true;
+}
+
 HWND CWindowImplBase::Create(HWND parent, const RECT& rect, const wchar_t* text, DWORD style, DWORD exStyle, UINT id)
 {
     if (m_hwnd != nullptr)
         return nullptr;
     const WindowClassInfo info = GetWndClassInfo();
     HINSTANCE instance = ToolkitInstance();
-    {
-        std::lock_guard<std::mutex> lock(RegistryMutex());
-        auto found = Registry().find(info.name);
-        if (found == Registry().end()) {
-            RegisteredClass registered;
-            WNDCLASSEXW wc{};
-            wc.cbSize = sizeof(wc);
-            if (!info.baseClassName.empty()) {
-                if (!GetClassInfoExW(nullptr, info.baseClassName.c_str(), &wc)
-                    && !GetClassInfoExW(instance, info.baseClassName.c_str(), &wc)) {
-                    LogFailure("\ntk: the base class of a superclass is unknown");
-                    return nullptr;
-                }
-                registered.baseProc = wc.lpfnWndProc;
-            } else {
-                wc.style = info.style;
-                wc.hCursor = LoadCursorW(nullptr, info.cursor);
-                wc.hbrBackground = info.background;
-            }
-            wc.cbSize = sizeof(wc);
-            wc.lpfnWndProc = StartWindowProc;
-            wc.hInstance = instance;
-            wc.lpszClassName = info.name.c_str();
-            registered.atom = RegisterClassExW(&wc);
-            if (registered.atom == 0) {
-                LogFailure("\ntk: RegisterClassExW failed");
-                return nullptr;
-            }
-            registered.instance = instance;
-            found = Registry().emplace(info.name, registered).first;
-            static bool s_termRegistered = false;
-            if (!s_termRegistered) {
-                s_termRegistered = true;
-                CModule::Instance().AddObjectMapEntry({nullptr, &CWindowImplBase::UnregisterClasses});
-            }
-        }
-        m_defaultProc = found->second.baseProc;
-    }
+    if (!RegisterWindowClass(info, &m_defaultProc))
+        return nullptr;
     m_subclassed = false;
     detail::CreatingObject() = this;
     HWND hwnd = CreateWindowExW(exStyle, info.name.c_str(), text, style, rect.left, rect.top, rect.right - rect.left,
@@ -117,8 +136,15 @@ bool CWindowImplBase::SubclassWindow(HWND hwnd)
     Bind(hwnd);
     m_defaultProc = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWindowImplBase::WindowProc)));
+    SetPropW(hwnd, kOriginalProcProperty, reinterpret_cast<HANDLE>(m_defaultProc));
     m_subclassed = true;
     return true;
+}
+
+bool CWindowImplBase::SubclassDlgItem(HWND dialog, int id)
+{
+    HWND control = dialog != nullptr ? GetDlgItem(dialog, id) : nullptr;
+    return control != nullptr && SubclassWindow(control);
 }
 
 HWND CWindowImplBase::UnsubclassWindow()
@@ -130,6 +156,7 @@ HWND CWindowImplBase::UnsubclassWindow()
     if (GetWindowLongPtrW(m_hwnd, GWLP_WNDPROC) != reinterpret_cast<LONG_PTR>(&CWindowImplBase::WindowProc))
         return nullptr;
     SetWindowLongPtrW(m_hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_defaultProc));
+    RemovePropW(m_hwnd, kOriginalProcProperty);
     HWND hwnd = m_hwnd;
     Unbind();
     m_subclassed = false;
@@ -179,13 +206,24 @@ LRESULT CALLBACK CWindowImplBase::StartWindowProc(HWND hwnd, UINT message, WPARA
 LRESULT CALLBACK CWindowImplBase::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* self = static_cast<CWindowImplBase*>(FromHandle(hwnd));
-    if (self == nullptr)
-        return ::DefWindowProcW(hwnd, message, wParam, lParam);
+    if (self == nullptr) {
+        // An object that let go of a window it could not unsubclass.
+        const WNDPROC original = OriginalProcOf(hwnd);
+        if (message == WM_NCDESTROY)
+            RemovePropW(hwnd, kOriginalProcProperty);
+        return CallWindowProcW(original, hwnd, message, wParam, lParam);
+    }
     LRESULT result = 0;
     const WNDPROC defaultProc = self->m_defaultProc;
-    if (!self->DispatchGuarded(hwnd, message, wParam, lParam, result))
+    // What the map leaves: a notification of a child goes back to it, and a
+    // notification that came back to us gets the default processing of the
+    // original message; everything else goes to the default procedure.
+    if (!self->DispatchGuarded(hwnd, message, wParam, lParam, result)
+        && !ReflectNotifications(hwnd, message, wParam, lParam, result)
+        && !DefaultReflectionHandler(hwnd, message, wParam, lParam, result))
         result = CallWindowProcW(defaultProc, hwnd, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
+        RemovePropW(hwnd, kOriginalProcProperty);
         // The window is gone: give a subclassed window its procedure back
         // (it still gets messages of its own teardown) and free the object
         // to go.

@@ -113,7 +113,9 @@ bool CWindowImplRoot::ReflectNotifications(HWND hwnd, UINT message, WPARAM wPara
 {
     HWND sender = SenderOf(hwnd, message, wParam, lParam);
     // A window never reflects to itself (WM_CTLCOLORDLG names the dialog).
-    if (sender == nullptr || sender == hwnd || !::IsWindow(sender))
+    // Only a window of the toolkit knows the reflected messages: a plain
+    // control would answer a reflected WM_CTLCOLORSTATIC with no brush.
+    if (sender == nullptr || sender == hwnd || !::IsWindow(sender) || FromHandle(sender) == nullptr)
         return false;
     result = SendMessageW(sender, OCM__BASE + message, wParam, lParam);
     return true;

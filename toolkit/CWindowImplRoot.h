@@ -27,10 +27,11 @@ public:
     // The object bound to the window, or null.
     static CWindowImplRoot* FromHandle(HWND hwnd);
 
-    // The convention of our windows: a notification or control message that
-    // a window does not handle itself goes back to the control that sent it,
-    // as OCM_BASE + the message.  Returns true when a control took it; result
-    // is then the control's answer.
+    // The convention of our windows, and the default of every dispatcher of
+    // the toolkit: a notification or control message that a window does not
+    // handle itself goes back to the control that sent it, as OCM_BASE + the
+    // message, when that control is a window of the toolkit.  Returns true
+    // when a control took it; result is then the control's answer.
     static bool ReflectNotifications(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     // The answer of a control to a reflected message it does not handle: the
     // default processing of the original message.

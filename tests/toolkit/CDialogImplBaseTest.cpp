@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <olectl.h>
+
 #include "tests/toolkit/ToolkitTestResources.h"
+#include "toolkit/CWindowImplBase.h"
 
 namespace {
 
@@ -93,6 +96,57 @@ TEST(CDialogImplBaseTest, AMissingTemplateFailsWithoutBinding)
     // A failed run leaves no object waiting to be bound on this thread.
     CTestDialog dialog;
     EXPECT_EQ(dialog.DoModal(nullptr), 1234);
+}
+
+}
+
+namespace {
+
+// Counts what reaches it: reflected notifications, paints and erases.
+class CCountingChild : public tk::CWindowImplBase
+{
+public:
+    bool ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result, DWORD) override
+    {
+        switch (message) {
+        case OCM_COMMAND:
+            ++reflectedCommands;
+            result = 31;
+            return true;
+        case WM_ERASEBKGND:
+            ++erases;
+            result = 1;
+            return true;
+        case WM_PAINT: {
+            ++paints;
+            PAINTSTRUCT paint{};
+            BeginPaint(m_hwnd, &paint);
+            EndPaint(m_hwnd, &paint);
+            result = 0;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    int reflectedCommands = 0;
+    int erases = 0;
+    int paints = 0;
+};
+
+TEST(CDialogImplBaseTest, NotificationsOfAToolkitControlComeBackToItWithoutTheDialogAsking)
+{
+    CTestDialog dialog;
+    dialog.endOnInit = false;
+    HWND hwnd = dialog.Create(nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    CCountingChild child;
+    HWND childHwnd = child.Create(hwnd, RECT{0, 0, 20, 20}, L"", WS_CHILD, 0, 501);
+    ASSERT_NE(childHwnd, nullptr);
+    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(501, BN_CLICKED), reinterpret_cast<LPARAM>(childHwnd)), 31);
+    EXPECT_EQ(child.reflectedCommands, 1);
+    dialog.EndDialog(0);
 }
 
 }

@@ -4,6 +4,7 @@
 
 #include "tests/toolkit/ToolkitTestResources.h"
 #include "toolkit/CDialogImplBase.h"
+#include "toolkit/CWindowImplBase.h"
 
 namespace {
 
@@ -98,5 +99,60 @@ TEST(CDialogResizeTest, TheSizeAtCreationIsTheSmallestTrackingSize)
     SendMessageW(hwnd, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&info));
     EXPECT_EQ(info.ptMinTrackSize.x, window.right - window.left);
     EXPECT_EQ(info.ptMinTrackSize.y, window.bottom - window.top);
+    dialog.EndDialog(0);
+}
+
+namespace {
+
+// Counts its paints and erases.
+class CCountingPane : public tk::CWindowImplBase
+{
+public:
+    bool ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result, DWORD) override
+    {
+        switch (message) {
+        case WM_ERASEBKGND:
+            ++erases;
+            result = 1;
+            return true;
+        case WM_PAINT: {
+            ++paints;
+            PAINTSTRUCT paint{};
+            BeginPaint(m_hwnd, &paint);
+            EndPaint(m_hwnd, &paint);
+            result = 0;
+            return true;
+        }
+        default:
+            return false;
+        }
+    }
+
+    int erases = 0;
+    int paints = 0;
+};
+
+}
+
+TEST(CDialogResizeTest, ResizeErasesTheDialogBackgroundButNotItsControls)
+{
+    CResizingDialog dialog;
+    HWND hwnd = dialog.Create(nullptr);
+    ASSERT_NE(hwnd, nullptr);
+    CCountingPane pane;
+    ASSERT_NE(pane.Create(hwnd, RECT{2, 2, 40, 30}, L"", WS_CHILD | WS_VISIBLE), nullptr);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd);
+    pane.erases = 0;
+    pane.paints = 0;
+    RECT window{};
+    GetWindowRect(hwnd, &window);
+    SetWindowPos(hwnd, nullptr, 0, 0, window.right - window.left + 40, window.bottom - window.top + 30,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    RECT update{};
+    EXPECT_TRUE(GetUpdateRect(hwnd, &update, FALSE)) << "the dialog background is repainted";
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_EQ(pane.erases, 0) << "a control that neither moved nor grew is not erased";
+    EXPECT_EQ(pane.paints, 0) << "nor repainted";
     dialog.EndDialog(0);
 }

@@ -279,6 +279,71 @@ TEST(CWindowImplBaseTest, NotificationsGoBackToTheControlThatSentThem)
     EXPECT_EQ(SendMessageW(parent.Hwnd(), WM_COMMAND, MAKEWPARAM(77, BN_CLICKED), reinterpret_cast<LPARAM>(childHwnd)), 5);
 }
 
+// A parent whose map handles nothing: reflection is the dispatcher's own
+// default, so an owner-drawn child works under a parent that forgets it.
+class CSilentParent : public tk::CWindowImplBase
+{
+public:
+    bool ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&, DWORD) override { return false; }
+};
+
+TEST(CWindowImplBaseTest, ReflectionIsTheDefaultAndReachesOnlyWindowsOfTheToolkit)
+{
+    CSilentParent parent;
+    ASSERT_NE(parent.Create(nullptr, Rect(200, 200), L"parent", WS_POPUP), nullptr);
+    CReflectedChild child;
+    HWND childHwnd = child.Create(parent.Hwnd(), Rect(20, 20), L"", WS_CHILD, 0, 77);
+    ASSERT_NE(childHwnd, nullptr);
+    child.reflected.clear();
+    NMHDR click{childHwnd, 77, static_cast<UINT>(NM_CLICK)};
+    EXPECT_EQ(SendMessageW(parent.Hwnd(), WM_NOTIFY, 77, reinterpret_cast<LPARAM>(&click)), 9);
+    EXPECT_EQ(SendMessageW(parent.Hwnd(), WM_COMMAND, MAKEWPARAM(77, BN_CLICKED), reinterpret_cast<LPARAM>(childHwnd)),
+              5);
+    EXPECT_EQ(child.reflected, (std::vector<UINT>{OCM_NOTIFY, OCM_COMMAND}));
+
+    // A plain static control knows no reflected messages: its colour
+    // message gets the parent's default processing, a real brush.
+    HWND plain = CreateWindowExW(0, L"STATIC", L"x", WS_CHILD, 0, 0, 10, 10, parent.Hwnd(), nullptr, nullptr, nullptr);
+    HDC dc = GetDC(parent.Hwnd());
+    EXPECT_NE(SendMessageW(parent.Hwnd(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(plain)),
+              0);
+    ReleaseDC(parent.Hwnd(), dc);
+}
+
+TEST(CWindowImplBaseTest, AnObjectThatCannotUnsubclassLeavesTheOriginalProcedureInTheChain)
+{
+    HWND hwnd = MakeEdit();
+    {
+        CProbeWindow probe;
+        ASSERT_TRUE(probe.SubclassWindow(hwnd));
+        SetPropW(hwnd, L"test.previous",
+                 reinterpret_cast<HANDLE>(SetWindowLongPtrW(hwnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ForeignProc))));
+    }
+    // The object is gone with the foreign procedure still on top of ours:
+    // what passes through ours still reaches the edit (DefWindowProc would
+    // know no edit message).
+    EXPECT_GT(SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0), 0);
+    SendMessageW(hwnd, EM_SETLIMITTEXT, 12, 0);
+    EXPECT_EQ(SendMessageW(hwnd, EM_GETLIMITTEXT, 0, 0), 12);
+    DestroyWindow(hwnd);
+    RemovePropW(hwnd, L"test.previous");
+}
+
+TEST(CWindowImplBaseTest, DialogControlIsSubclassedByItsId)
+{
+    CSilentParent parent;
+    ASSERT_NE(parent.Create(nullptr, Rect(200, 200), L"parent", WS_POPUP), nullptr);
+    HWND edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD, 0, 0, 50, 20, parent.Hwnd(),
+                                reinterpret_cast<HMENU>(static_cast<UINT_PTR>(42)), nullptr, nullptr);
+    ASSERT_NE(edit, nullptr);
+    CProbeWindow probe;
+    EXPECT_FALSE(probe.SubclassDlgItem(parent.Hwnd(), 43)) << "no control of that id";
+    ASSERT_TRUE(probe.SubclassDlgItem(parent.Hwnd(), 42));
+    EXPECT_EQ(probe.Hwnd(), edit);
+    EXPECT_EQ(SendMessageW(edit, kAnswer, 4, 5), 9);
+    probe.UnsubclassWindow();
+}
+
 // Holds an edit whose keys it filters in its alternate map: digits never
 // reach the edit.
 class CDigitFilter : public tk::CMessageMap
