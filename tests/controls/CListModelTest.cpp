@@ -1,0 +1,768 @@
+// The list control's rules without a window: selection, keys, type-ahead,
+// scroll geometry, wheel, animation arithmetic, hit tests and the marquee.
+#include "controls/CListModel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/controls/RecordingListLayer.h"
+
+namespace {
+
+// Three columns of 60, 70 and 70 pixels over rows whose first cell is the
+// given text and whose other cells are the row number.
+class CTestList : public CRecordingListLayer<CTestList>
+{
+public:
+    explicit CTestList(int rows = 30, bool cellFocus = false)
+    {
+        for (int i = 0; i < rows; ++i)
+            names.push_back(L"Row" + std::to_wstring(i));
+        m_RowHeight = 20;
+        m_HeaderHeight = 20;
+        m_CellFocusMode = cellFocus ? 1 : 0;
+        AddColumn(L"Index", 60);
+        AddColumn(L"Area", 70);
+        AddColumn(L"Perimeter", 70);
+        UpdateScrollBars(kBothBars, -1, true);
+    }
+
+    int GetItemCount() const { return static_cast<int>(names.size()); }
+    std::wstring GetItemText(int row, int column) const
+    {
+        if (row < 0 || row >= GetItemCount())
+            return std::wstring();
+        return column == 0 ? names[static_cast<std::size_t>(row)] : std::to_wstring(row);
+    }
+    void SortByColumn(int column)
+    {
+        sortedBy.push_back(column);
+        std::stable_sort(names.begin(), names.end());
+    }
+    void ReverseRows()
+    {
+        ++reversals;
+        std::reverse(names.begin(), names.end());
+    }
+
+    void Select(std::vector<int> rows, int anchor, int focus)
+    {
+        m_Selection = std::set<int>(rows.begin(), rows.end());
+        m_AnchorItem = anchor;
+        m_FocusItem = focus;
+    }
+    std::vector<int> Selected() const { return std::vector<int>(m_Selection.begin(), m_Selection.end()); }
+    int Count(int code) const
+    {
+        return static_cast<int>(std::count_if(notified.begin(), notified.end(),
+                                              [code](const RecordedNotify& n) { return n.code == code; }));
+    }
+
+    std::vector<std::wstring> names;
+    std::vector<int> sortedBy;
+    int reversals = 0;
+};
+
+std::vector<int> Range(int first, int last)
+{
+    std::vector<int> rows;
+    for (int r = first; r <= last; ++r)
+        rows.push_back(r);
+    return rows;
+}
+
+TEST(ListModelTest, SelectItemFollowsTheAnchorAndTheFlags)
+{
+    struct Row {
+        const char* what;
+        std::vector<int> selected;
+        int anchor;
+        int focus;
+        int row;
+        int flags;
+        std::vector<int> expected;
+        int expectedAnchor;
+        int expectedFocus;
+        int expectedFocusSub;
+        bool notifies;
+    };
+    const Row rows[] = {
+        {"plain click", {}, -1, -1, 3, 0, {3}, 3, 3, 1, true},
+        {"shift after a click on 3", {3}, 3, 3, 7, kSelectRange, Range(3, 7), 3, 7, -1, true},
+        {"second shift keeps the anchor", Range(3, 7), 3, 7, 1, kSelectRange, Range(1, 3), 3, 1, -1, true},
+        {"shift without anchor", {}, -1, -1, 5, kSelectRange, {5}, 5, 5, 1, true},
+        {"shift on the only selected row", {4}, 2, 4, 4, kSelectRange, {4}, 4, 4, 1, false},
+        {"range wins over toggle", {2}, 2, 2, 4, kSelectRange | kSelectToggle, Range(2, 4), 2, 4, -1, true},
+        {"ctrl on the only selected row", {6}, 6, 6, 6, kSelectToggle, {}, 6, 6, 1, false},
+        {"ctrl off in a pair leaves one", {2, 6}, 2, 6, 6, kSelectToggle, {2}, 6, 6, 1, false},
+        {"ctrl off in three", {2, 4, 6}, 2, 6, 4, kSelectToggle, {2, 6}, 4, 4, -1, false},
+        {"ctrl on another row", {6}, 6, 6, 9, kSelectToggle, {6, 9}, 9, 9, -1, true},
+        {"plain click on the only selected row", {3}, 3, 3, 3, 0, {3}, 3, 3, 1, false},
+        {"plain click in a selection", Range(2, 5), 2, 5, 4, 0, {4}, 4, 4, 1, true},
+        {"row below the list", {1}, 1, 1, -1, 0, {1}, 1, 1, -1, false},
+        {"row after the last", {1}, 1, 1, 30, 0, {1}, 1, 1, -1, false},
+    };
+    for (const Row& row : rows) {
+        CTestList list;
+        list.Select(row.selected, row.anchor, row.focus);
+        list.m_FocusSubItem = -1;
+        list.SelectItem(row.row, 1, row.flags);
+        EXPECT_EQ(list.Selected(), row.expected) << row.what;
+        EXPECT_EQ(list.m_AnchorItem, row.expectedAnchor) << row.what;
+        EXPECT_EQ(list.m_FocusItem, row.expectedFocus) << row.what;
+        EXPECT_EQ(list.m_FocusSubItem, row.expectedFocusSub) << row.what;
+        EXPECT_EQ(list.Count(NotifySelectionChanged), row.notifies ? 1 : 0) << row.what;
+        if (row.notifies) {
+            EXPECT_EQ(list.notified.back(), (RecordedNotify{row.row, list.GetColumnIndex(row.expectedFocusSub),
+                                                            NotifySelectionChanged}))
+                << row.what;
+        }
+    }
+}
+
+TEST(ListModelTest, SelectingARowOutOfViewArmsTheEditTimerAndClearingForgetsAll)
+{
+    CTestList list;
+    list.SelectItem(2, 0, 0);
+    EXPECT_FALSE(list.TimerRuns(kTimerEdit)) << "row 2 is in view";
+    list.SelectItem(20, 0, 0);
+    EXPECT_TRUE(list.TimerRuns(kTimerEdit));
+    list.focused = true;
+    list.OnTimer(kTimerEdit);
+    EXPECT_FALSE(list.TimerRuns(kTimerEdit)) << "stopped at its first tick";
+    EXPECT_TRUE(list.IsItemVisible(20, -1)) << "the edit step brought the row into view";
+
+    list.ClearSelection();
+    EXPECT_TRUE(list.Selected().empty());
+    EXPECT_EQ(list.m_AnchorItem, -1);
+    EXPECT_EQ(list.m_FocusItem, -1);
+    EXPECT_EQ(list.m_FocusSubItem, -1);
+    std::vector<int> items{99};
+    EXPECT_FALSE(list.GetSelectedItems(items));
+    EXPECT_TRUE(items.empty());
+}
+
+TEST(ListModelTest, KeysMoveTheFocusAndTheSelection)
+{
+    // Client 300 x 220: a header of 20 and a page of 10 rows of 20.
+    struct Row {
+        const char* what;
+        bool cellFocus;
+        int rows;
+        std::vector<int> selected;
+        int focus;
+        int focusSub;
+        unsigned key;
+        bool ctrl;
+        bool shift;
+        int expectedFocus;
+        int expectedFocusSub;
+        std::vector<int> expected;
+    };
+    const Row rows[] = {
+        {"down on the last row", false, 30, {29}, 29, -1, kKeyDown, false, false, 29, -1, {29}},
+        {"up with nothing selected", false, 30, {}, -1, -1, kKeyUp, false, false, 0, -1, {0}},
+        {"page down from row 0", false, 30, {0}, 0, -1, kKeyPageDown, false, false, 9, -1, {9}},
+        {"page up from row 9", false, 30, {9}, 9, -1, kKeyPageUp, false, false, 0, -1, {0}},
+        {"page down from nothing", false, 30, {}, -1, -1, kKeyPageDown, false, false, 8, -1, {8}},
+        {"end", false, 30, {3}, 3, -1, kKeyEnd, false, false, 29, -1, {29}},
+        {"home with shift", false, 30, {5}, 5, -1, kKeyHome, false, true, 0, -1, Range(0, 5)},
+        {"end of an empty list", false, 0, {}, -1, -1, kKeyEnd, false, false, -1, -1, {}},
+        {"ctrl down moves the focus only", false, 30, {4}, 4, -1, kKeyDown, true, false, 5, -1, {4}},
+        {"second ctrl down starts from the selection", false, 30, {4}, 5, -1, kKeyDown, true, false, 5, -1, {4}},
+        {"right from the last cell", true, 30, {2}, 2, 2, kKeyRight, false, false, 2, 2, {2}},
+        {"left in a row", true, 30, {2}, 2, 2, kKeyLeft, false, false, 2, 1, {2}},
+        {"tab to the next cell", true, 30, {2}, 2, 0, kKeyTab, false, false, 2, 1, {2}},
+        {"ctrl tab does nothing", true, 30, {2}, 2, 0, kKeyTab, true, false, 2, 0, {2}},
+        {"down keeps the cell", true, 30, {2}, 2, 1, kKeyDown, false, false, 3, 1, {3}},
+    };
+    for (const Row& row : rows) {
+        CTestList list(row.rows, row.cellFocus);
+        list.client = ListSize{300, 220};
+        list.UpdateScrollBars(kBothBars, -1, true);
+        list.Select(row.selected, row.selected.empty() ? -1 : row.selected.front(), row.focus);
+        list.m_FocusSubItem = row.focusSub;
+        list.OnKeyDown(row.key, row.ctrl, row.shift);
+        EXPECT_EQ(list.m_FocusItem, row.expectedFocus) << row.what;
+        EXPECT_EQ(list.m_FocusSubItem, row.expectedFocusSub) << row.what;
+        EXPECT_EQ(list.Selected(), row.expected) << row.what;
+    }
+}
+
+TEST(ListModelTest, ShiftTabAndCtrlAAndSpace)
+{
+    CTestList list(30, true);
+    list.SelectItem(2, 2, 0);
+    list.OnKeyDown(kKeyTab, false, true);
+    EXPECT_EQ(list.m_FocusSubItem, 1) << "shift+tab: one cell left";
+    for (int i = 0; i < 3; ++i)
+        list.OnKeyDown(kKeyDown, false, true);
+    EXPECT_EQ(list.Selected(), Range(2, 5)) << "shift+down selects from the anchor";
+    EXPECT_EQ(list.m_FocusSubItem, -1) << "several rows have no focus cell";
+    list.OnKeyDown(kKeyTab, false, true);
+    EXPECT_EQ(list.Selected(), Range(2, 5)) << "shift+tab keeps the rows from the anchor to the current row";
+    EXPECT_EQ(list.m_FocusItem, 5);
+
+    list.notified.clear();
+    list.OnKeyDown('A', true, false);
+    EXPECT_EQ(list.Selected().size(), 30u);
+    EXPECT_EQ(list.m_AnchorItem, 2) << "anchor unchanged";
+    EXPECT_TRUE(list.notified.empty()) << "select all sends nothing";
+
+    list.OnKeyDown(kKeySpace, false, false);
+    EXPECT_TRUE(list.notified.empty()) << "space on a text cell does nothing";
+    list.m_Columns[1].m_Type = kCellCheck;
+    list.Select({4}, 4, 4);
+    list.m_FocusSubItem = 1;
+    list.OnKeyDown(kKeySpace, true, false);
+    EXPECT_EQ(list.notified, (std::vector<RecordedNotify>{{4, 1, NotifyItemChanged}}));
+    list.m_Columns[1].m_Flags = kColumnReadOnly;
+    list.OnKeyDown(kKeySpace, false, false);
+    EXPECT_EQ(list.notified.size(), 1u) << "a read-only check box does not toggle";
+}
+
+TEST(ListModelTest, TypeAheadSearchesTheSortColumnWithinItsPause)
+{
+    CTestList list(0);
+    list.names = {L"beta", L"Alpha", L"ANNA", L"angle", L"ARES", L"Bravo", L"Anchor", L"AREA"};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    struct Step {
+        wchar_t key;
+        std::uint32_t tick;
+        int expectedRow;
+        const char* what;
+    };
+    const Step steps[] = {
+        {L'A', 1000, 1, "A finds the first A row"},
+        {L'N', 1300, 2, "AN within the pause finds ANNA"},
+        {L'A', 2500, 3, "A after a pause: the next A row after the current one, ignoring case"},
+        {L'A', 3700, 4, "and again"},
+        {L'A', 3900, 6, "A repeated within the pause steps on"},
+        {L'A', 4100, 7, "and on"},
+        {L'A', 4300, 1, "and wraps to the top"},
+        {L'R', 6000, 1, "R alone finds nothing and changes nothing"},
+        // A word with its own first letter again is typed as it stands.
+        {L'A', 9000, 1, "A"},
+        {L'R', 9100, 4, "AR"},
+        {L'E', 9200, 4, "ARE still matches the current row"},
+        {L'A', 9300, 7, "AREA"},
+    };
+    for (const Step& step : steps) {
+        list.tick = step.tick;
+        list.OnKeyDown(step.key, false, false);
+        EXPECT_EQ(list.CurrentRow(), step.expectedRow) << step.what;
+    }
+    EXPECT_EQ(list.m_SearchText, L"AREA");
+
+    // Digits and lower-case characters are no search keys; Ctrl is not typing.
+    list.tick = 20000;
+    list.OnKeyDown('1', false, false);
+    list.OnKeyDown('B', true, false);
+    EXPECT_EQ(list.m_SearchText, L"AREA");
+}
+
+TEST(ListModelTest, ScrollBarsFollowTheRowsTheColumnsAndTheClient)
+{
+    CTestList list(30);
+    list.client = ListSize{150, 220};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    EXPECT_EQ(list.m_VScrollMax, 20 + 30 * 20);
+    EXPECT_EQ(list.m_VScrollPage, 200);
+    EXPECT_EQ(list.m_HScrollMax, 199);
+    EXPECT_EQ(list.m_HScrollPage, 150);
+    EXPECT_TRUE(list.m_VScrollShown);
+    EXPECT_TRUE(list.m_HScrollShown);
+
+    struct Row {
+        int position;
+        int expected;
+    };
+    // The bar's own clamp: up to max - page + 1.
+    for (const Row& row : {Row{-5, 0}, Row{100, 100}, Row{421, 421}, Row{422, 421}, Row{10000, 421}}) {
+        list.UpdateScrollBars(kVerticalBar, row.position, false);
+        EXPECT_EQ(list.GetVScrollPos(), row.expected) << row.position;
+    }
+    // More room than rows: no bar, back to the top.
+    list.client = ListSize{400, 800};
+    list.UpdateScrollBars(kBothBars, -1, false);
+    EXPECT_EQ(list.GetVScrollPos(), 0);
+    EXPECT_EQ(list.m_VScrollMax, 0);
+    EXPECT_FALSE(list.m_VScrollShown);
+    EXPECT_FALSE(list.m_HScrollShown);
+
+    struct Clamp {
+        int position;
+        int maximum;
+        int page;
+        int expected;
+    };
+    for (const Clamp& c : {Clamp{5, 0, 0, 0}, Clamp{50, 100, 0, 50}, Clamp{150, 100, 0, 100}, Clamp{150, 100, 1, 100},
+                           Clamp{150, 100, 30, 71}, Clamp{10, 100, 200, 0}})
+        EXPECT_EQ(CTestList::ScrollBarClamp(c.position, c.maximum, c.page), c.expected);
+}
+
+TEST(ListModelTest, EnsureItemVisibleScrollsTheLeastItCan)
+{
+    struct Row {
+        const char* what;
+        bool cellFocus;
+        int startV;
+        int startH;
+        int row;
+        int position;
+        int expectedV;
+        int expectedH;
+    };
+    // Client 150 x 220: page 10 rows; columns 0-60, 60-130, 130-200.
+    const Row rows[] = {
+        {"in view", false, 0, 0, 5, -1, 0, 0},
+        {"below: becomes the last whole row", false, 0, 0, 15, -1, 120, 0},
+        {"above: becomes the first row", false, 200, 0, 3, -1, 60, 0},
+        {"cell right of the view", true, 0, 0, 2, 2, 0, 50},
+        {"cell left of the view", true, 0, 100, 2, 0, 0, 0},
+        {"row mode ignores columns", false, 0, 0, 2, 2, 0, 0},
+    };
+    for (const Row& row : rows) {
+        CTestList list(30, row.cellFocus);
+        list.client = ListSize{150, 220};
+        list.UpdateScrollBars(kBothBars, -1, true);
+        list.SetScrollPosition(kVerticalBar, row.startV);
+        list.SetScrollPosition(kHorizontalBar, row.startH);
+        EXPECT_TRUE(list.EnsureItemVisible(row.row, row.position)) << row.what;
+        EXPECT_EQ(list.GetVScrollPos(), row.expectedV) << row.what;
+        EXPECT_EQ(list.GetHScrollPos(), row.expectedH) << row.what;
+    }
+    CTestList list(30, true);
+    EXPECT_FALSE(list.EnsureItemVisible(40, 7)) << "a column outside the array";
+}
+
+TEST(ListModelTest, ScrollCommandsAndTheHorizontalRightEnd)
+{
+    CTestList list(30);
+    list.m_SmoothScroll = 0;
+    list.client = ListSize{150, 220};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    struct Row {
+        int command;
+        int track;
+        int expected;
+    };
+    const Row vertical[] = {{kScrollLineDown, 0, 20}, {kScrollPageDown, 0, 220}, {kScrollLineUp, 0, 200},
+                            {kScrollPageUp, 0, 0},    {kScrollBottom, 0, 421},   {kScrollTop, 0, 0},
+                            {kScrollThumbTrack, 77, 77}};
+    for (const Row& row : vertical) {
+        list.OnVScroll(row.command, row.track);
+        EXPECT_EQ(list.GetVScrollPos(), row.expected) << row.command;
+    }
+    // The right end shows the last column whole: total 500 - client 150,
+    // farther right than the client width.
+    list.SetColumnWidth(2, 370);
+    list.UpdateScrollBars(kBothBars, -1, true);
+    const Row horizontal[] = {{kScrollLineDown, 0, 5}, {kScrollBottom, 0, 350}, {kScrollLineUp, 0, 345},
+                              {kScrollTop, 0, 0},      {kScrollPageDown, 0, 150}, {kScrollThumbTrack, 400, 350}};
+    for (const Row& row : horizontal) {
+        list.OnHScroll(row.command, row.track);
+        EXPECT_EQ(list.GetHScrollPos(), row.expected) << row.command;
+    }
+    list.OnHScroll(kScrollTop, 0);
+    for (int i = 0; i < 10; ++i)
+        list.OnKeyDown(kKeyRight, true, false);
+    EXPECT_EQ(list.GetHScrollPos(), 350) << "Ctrl+Right reaches the right end and stops there";
+}
+
+TEST(ListModelTest, WheelKeepsWhatIsBelowARowAndScrollsPagesWhenAsked)
+{
+    struct Step {
+        int delta;
+        int expected;
+    };
+    struct Row {
+        const char* what;
+        int lines;
+        int start;
+        std::vector<Step> steps;
+    };
+    // Client 300 x 220: a page of 10 rows.
+    const Row rows[] = {
+        {"one notch up from two rows down", 3, 40, {{120, 0}}},
+        {"one notch down", 3, 0, {{-120, 60}}},
+        {"fine wheel: 30 at a time", 3, 0, {{-30, 0}, {-30, 20}, {-30, 40}, {-30, 60}}},
+        {"a turn back drops the remainder", 3, 100, {{-30, 100}, {30, 100}, {30, 80}, {30, 60}}},
+        {"a screen at a time", -1, 0, {{-120, 200}, {-120, 400}, {120, 200}}},
+        {"wheel scrolling off", 0, 40, {{-120, 40}}},
+    };
+    for (const Row& row : rows) {
+        CTestList list(40);
+        list.client = ListSize{300, 220};
+        list.UpdateScrollBars(kBothBars, -1, true);
+        list.m_WheelLines = row.lines;
+        list.SetScrollPosition(kVerticalBar, row.start);
+        for (const Step& step : row.steps) {
+            EXPECT_EQ(list.OnMouseWheel(step.delta), 1);
+            EXPECT_EQ(list.GetVScrollPos(), step.expected) << row.what << ", delta " << step.delta;
+        }
+    }
+}
+
+TEST(ListModelTest, ScrollAnimationMovesInBigStepsThenPixelByPixel)
+{
+    struct Row {
+        const char* what;
+        int rowHeight;
+        int rows;
+        std::vector<int> remaining;
+    };
+    const Row rows[] = {
+        {"one line of 20", 20, 1, {16, 12, 8, 4, 3, 2, 1, 0}},
+        {"ten rows of 20", 20, 10, {176, 152, 128, 104, 80, 56, 32, 8, 7, 6, 5, 4, 3, 2, 1, 0}},
+        // (5 - 4) / 4 would be a step of nothing that never ends.
+        {"one line of 5", 5, 1, {4, 3, 2, 1, 0}},
+        {"six rows of 5", 5, 6, {26, 22, 18, 14, 10, 6, 5, 4, 3, 2, 1, 0}},
+    };
+    for (const Row& row : rows) {
+        CTestList list(50);
+        list.m_RowHeight = row.rowHeight;
+        list.UpdateScrollBars(kBothBars, -1, true);
+        std::vector<int> seen;
+        ASSERT_EQ(list.AnimateScroll(0, row.rows), 1) << row.what;
+        EXPECT_TRUE(list.TimerRuns(kTimerScroll));
+        seen.push_back(list.m_ScrollRemaining);
+        for (int tick = 0; tick < 1000 && list.TimerRuns(kTimerScroll); ++tick) {
+            list.OnTimer(kTimerScroll);
+            if (list.TimerRuns(kTimerScroll))
+                seen.push_back(list.m_ScrollRemaining);
+        }
+        EXPECT_FALSE(list.TimerRuns(kTimerScroll)) << row.what;
+        EXPECT_FALSE(list.ListHasScrollFrames()) << row.what << ": the frames are freed at the end";
+        EXPECT_EQ(seen, row.remaining) << row.what;
+    }
+
+    CTestList list(50);
+    EXPECT_EQ(list.AnimateScroll(3, 3), 0) << "no rows to travel";
+    // Scrolling down the frames are read from the bottom up: the last frame
+    // is the rows from the new top.
+    list.client = ListSize{300, 220};
+    ASSERT_EQ(list.AnimateScroll(0, 1), 1);
+    const int visible = 10;
+    EXPECT_EQ(list.framesHeight, (1 + visible) * 20);
+    EXPECT_EQ(list.blits.front(), list.framesHeight - visible * 20 - 16);
+    list.OnKeyDown(kKeyDown, false, false);
+    EXPECT_FALSE(list.TimerRuns(kTimerScroll)) << "a key stops the animation";
+}
+
+TEST(ListModelTest, LineCommandsAnimateOnlyTheFirstStepOfASequence)
+{
+    CTestList list(50);
+    list.OnVScroll(kScrollLineDown, 0);
+    EXPECT_TRUE(list.m_ScrollSequence);
+    EXPECT_TRUE(list.TimerRuns(kTimerScroll));
+    list.OnVScroll(kScrollLineDown, 0);
+    EXPECT_FALSE(list.TimerRuns(kTimerScroll)) << "held arrow: drawn at once";
+    EXPECT_EQ(list.GetVScrollPos(), 40);
+    list.OnVScroll(kScrollEnd, 0);
+    EXPECT_FALSE(list.m_ScrollSequence);
+}
+
+TEST(ListModelTest, HitTestsAtBoundaryPixelsAndTheDividerZone)
+{
+    CTestList list(30);
+    list.client = ListSize{300, 220};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    list.SetScrollPosition(kVerticalBar, 40);
+    struct Row {
+        int x;
+        int y;
+        bool hit;
+        int row;
+        int position;
+    };
+    const Row cells[] = {
+        {30, 19, false, -1, -1},  // the header's last line
+        {30, 20, true, 2, 0},     // first row area pixel, two rows scrolled away
+        {30, 39, true, 2, 0},
+        {30, 40, true, 3, 0},
+        {60, 40, false, 3, -1},   // where column 0 ends and 1 begins
+        {61, 40, true, 3, 1},
+        {0, 40, false, 3, -1},    // the first column's own left edge
+        {199, 40, true, 3, 2},
+        {200, 40, false, 3, -1},  // right of the columns
+        {30, 219, true, 11, 0},
+    };
+    for (const Row& c : cells) {
+        int row = -9;
+        int position = -9;
+        EXPECT_EQ(list.HitTest(ListPoint{c.x, c.y}, row, position), c.hit) << c.x << "," << c.y;
+        EXPECT_EQ(row, c.row) << c.x << "," << c.y;
+        EXPECT_EQ(position, c.position) << c.x << "," << c.y;
+    }
+    list.names.resize(3);
+    int row = 0;
+    int position = 0;
+    EXPECT_FALSE(list.HitTest(ListPoint{30, 80}, row, position)) << "below the last row";
+
+    struct Header {
+        int x;
+        int y;
+        bool hit;
+        int position;
+        bool divider;
+    };
+    const Header headers[] = {
+        {30, 5, true, 0, false},  {54, 5, true, 0, false}, {55, 5, true, 0, true}, {64, 5, true, 0, true},
+        {65, 5, true, 1, false},  {195, 5, true, 2, true}, {204, 5, true, 2, true}, {205, 5, false, -1, false},
+        {30, 20, true, 0, false}, {30, 21, false, -1, false},
+    };
+    for (const Header& h : headers) {
+        int found = -9;
+        bool divider = false;
+        EXPECT_EQ(list.HitTestHeader(ListPoint{h.x, h.y}, found, divider), h.hit) << h.x << "," << h.y;
+        EXPECT_EQ(found, h.position) << h.x;
+        EXPECT_EQ(divider, h.divider) << h.x;
+    }
+    // A collapsed middle column can be pulled open from its left divider.
+    list.m_Columns[1].m_Width = 0;
+    list.AddColumn(L"extra", 40);
+    int found = -1;
+    bool divider = false;
+    ASSERT_TRUE(list.HitTestHeader(ListPoint{62, 5}, found, divider));
+    EXPECT_EQ(found, 1);
+    EXPECT_TRUE(divider);
+}
+
+TEST(ListModelTest, PressMoveAndReleaseSelectAndNotify)
+{
+    CTestList list(30);
+    list.client = ListSize{300, 220};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    list.Select(Range(2, 5), 2, 5);
+    // A press inside a multiple selection keeps it; the release without a
+    // move reduces it to the row and reports the click after the change.
+    list.OnLButtonDown(ListPoint{30, 20 + 3 * 20 + 5}, kMouseLeft);
+    EXPECT_EQ(list.Selected(), Range(2, 5));
+    EXPECT_TRUE(list.captured);
+    EXPECT_TRUE(list.focused);
+    list.OnLButtonUp(ListPoint{30, 20 + 3 * 20 + 5}, 0);
+    EXPECT_EQ(list.Selected(), std::vector<int>{3});
+    EXPECT_FALSE(list.captured);
+    EXPECT_EQ(list.notified, (std::vector<RecordedNotify>{{3, 0, NotifySelectionChanged}, {3, 0, NotifyClick}}));
+
+    // Right click below the rows.
+    list.names.resize(5);
+    list.notified.clear();
+    list.OnRButtonDown(ListPoint{30, 200}, kMouseRight);
+    list.OnRButtonUp(ListPoint{30, 200});
+    EXPECT_TRUE(list.Selected().empty());
+    EXPECT_EQ(list.notified, (std::vector<RecordedNotify>{{-1, 0, NotifyRightClick}}));
+
+    // Double click: a plain press first, then the report.
+    list.notified.clear();
+    list.OnLButtonDblClk(ListPoint{100, 45});
+    EXPECT_EQ(list.buttonDowns, 1);
+    EXPECT_EQ(list.notified, (std::vector<RecordedNotify>{{1, 1, NotifySelectionChanged}, {1, 1, NotifyDoubleClick}}));
+    list.OnLButtonUp(ListPoint{100, 45}, 0);
+    EXPECT_EQ(list.notified.back(), (RecordedNotify{1, 1, NotifyClick}));
+}
+
+TEST(ListModelTest, HeaderClickSortsThenReversesAndClearsTheSelection)
+{
+    CTestList list(0);
+    list.names = {L"c", L"a", L"b"};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    list.Select({1}, 1, 1);
+    // Area header (position 1, creation index 1).
+    list.OnLButtonDown(ListPoint{100, 10}, kMouseLeft);
+    EXPECT_EQ(list.m_PressedColumn, 1);
+    list.OnLButtonUp(ListPoint{150, 10}, 0);
+    EXPECT_EQ(list.sortedBy, std::vector<int>{1});
+    EXPECT_EQ(list.m_SortColumn, 1);
+    EXPECT_TRUE(list.m_SortAscending);
+    EXPECT_TRUE(list.Selected().empty());
+    EXPECT_EQ(list.m_PressedColumn, -1);
+    list.names = {L"x", L"y", L"z"};
+    list.OnLButtonDown(ListPoint{100, 10}, kMouseLeft);
+    list.OnLButtonUp(ListPoint{100, 10}, 0);
+    EXPECT_EQ(list.sortedBy.size(), 1u) << "the second click does not sort again";
+    EXPECT_EQ(list.reversals, 1);
+    EXPECT_EQ(list.names, (std::vector<std::wstring>{L"z", L"y", L"x"})) << "rows changed since are reversed as they are";
+    EXPECT_FALSE(list.m_SortAscending);
+
+    // After a reorder the creation index decides.
+    std::swap(list.m_Columns[0], list.m_Columns[1]);
+    list.OnLButtonDown(ListPoint{30, 10}, kMouseLeft);
+    list.OnLButtonUp(ListPoint{30, 10}, 0);
+    EXPECT_EQ(list.reversals, 2) << "the area column, now in front, is still the sort column";
+
+    list.m_SortEnabled = 0;
+    list.OnLButtonDown(ListPoint{100, 10}, kMouseLeft);
+    list.OnLButtonUp(ListPoint{100, 10}, 0);
+    EXPECT_EQ(list.reversals, 2);
+    EXPECT_EQ(list.sortedBy.size(), 1u);
+}
+
+TEST(ListModelTest, MarqueeSelectsTheRowsItTouches)
+{
+    struct Row {
+        const char* what;
+        ListPoint down;
+        ListPoint move;
+        std::vector<int> expected;
+        int anchor;
+        int focus;
+    };
+    // Ten rows of 20 under a header of 20: rows end at y = 220; client 300 x 300.
+    const Row rows[] = {
+        {"from below the rows up over the last three", {100, 280}, {110, 165}, Range(7, 9), 7, 9},
+        {"downwards over two", {100, 25}, {110, 50}, Range(0, 1), 0, 1},
+        {"from right of the columns", {250, 30}, {280, 100}, {}, -1, -1},
+    };
+    for (const Row& row : rows) {
+        CTestList list(10);
+        list.client = ListSize{300, 300};
+        list.UpdateScrollBars(kBothBars, -1, true);
+        list.Select({4}, 4, 4);
+        list.OnLButtonDown(row.down, kMouseLeft);
+        list.OnMouseMove(row.move, kMouseLeft);
+        EXPECT_TRUE(list.m_MarqueeActive) << row.what;
+        EXPECT_TRUE(list.TimerRuns(kTimerMarquee)) << row.what;
+        EXPECT_EQ(list.Selected(), row.expected) << row.what;
+        EXPECT_EQ(list.m_AnchorItem, row.anchor) << row.what;
+        if (row.focus != -1) {
+            EXPECT_EQ(list.m_FocusItem, row.focus) << row.what;
+        }
+        list.notified.clear();
+        list.OnLButtonUp(row.move, 0);
+        EXPECT_FALSE(list.m_MarqueeActive) << row.what;
+        EXPECT_FALSE(list.TimerRuns(kTimerMarquee)) << row.what;
+        EXPECT_TRUE(list.notified.empty()) << row.what << ": the marquee's end reports nothing";
+    }
+}
+
+TEST(ListModelTest, MarqueeBelowTheRowAreaScrollsAndGrowsOnItsTimer)
+{
+    CTestList list(40);
+    list.m_SmoothScroll = 0;
+    list.client = ListSize{300, 220};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    list.tick = 100;
+    list.OnLButtonDown(ListPoint{100, 150}, kMouseLeft);
+    list.OnMouseMove(ListPoint{110, 230}, kMouseLeft);
+    EXPECT_EQ(list.GetVScrollPos(), 20) << "the move itself scrolls a line";
+    EXPECT_EQ(list.Selected(), Range(6, 10));
+    list.cursor = ListPoint{110, 230};
+    list.OnTimer(kTimerMarquee);
+    EXPECT_EQ(list.GetVScrollPos(), 40) << "and every tick of the timer one more";
+    EXPECT_EQ(list.Selected(), Range(6, 12));
+}
+
+TEST(ListModelTest, MarqueeNeverOutlivesThePressNorStartsOnTheHeader)
+{
+    struct Row {
+        const char* what;
+        int ending;  // 0 cancel mode, 1 capture changed, 2 move without the button
+    };
+    for (const Row& row : {Row{"cancel mode", 0}, Row{"capture lost", 1}, Row{"button up elsewhere", 2}}) {
+        CTestList list(10);
+        list.client = ListSize{300, 300};
+        list.UpdateScrollBars(kBothBars, -1, true);
+        list.OnLButtonDown(ListPoint{100, 30}, kMouseLeft);
+        list.OnMouseMove(ListPoint{110, 90}, kMouseLeft);
+        ASSERT_TRUE(list.m_MarqueeActive) << row.what;
+        if (row.ending == 0)
+            list.OnCancelMode();
+        else if (row.ending == 1)
+            list.OnCaptureChanged();
+        else
+            list.OnMouseMove(ListPoint{100, 150}, 0);
+        EXPECT_FALSE(list.m_MarqueeActive) << row.what;
+        EXPECT_FALSE(list.TimerRuns(kTimerMarquee)) << row.what;
+        EXPECT_FALSE(list.m_ButtonDown) << row.what;
+        // A later tick of a timer message already queued changes nothing.
+        const std::vector<int> kept = list.Selected();
+        list.cursor = ListPoint{100, 290};
+        list.OnTimer(kTimerMarquee);
+        EXPECT_EQ(list.Selected(), kept) << row.what;
+    }
+
+    CTestList list(10);
+    list.client = ListSize{300, 300};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    list.Select({2}, 2, 2);
+    list.OnLButtonDown(ListPoint{100, 10}, kMouseLeft);
+    list.OnMouseMove(ListPoint{102, 14}, kMouseLeft);
+    EXPECT_FALSE(list.m_MarqueeActive) << "a header press does not start a marquee";
+    list.OnMouseMove(ListPoint{100, 90}, kMouseLeft);
+    EXPECT_FALSE(list.m_MarqueeActive);
+    EXPECT_EQ(list.headerDrags, 1) << "far enough: a header drag";
+    EXPECT_EQ(list.m_PressedColumn, -1);
+    EXPECT_FALSE(list.m_ButtonDown);
+    EXPECT_EQ(list.Selected(), std::vector<int>{2});
+    list.OnLButtonUp(ListPoint{100, 90}, 0);
+    EXPECT_TRUE(list.sortedBy.empty()) << "a drag is no click";
+}
+
+TEST(ListModelTest, ColumnsAndTheirGetters)
+{
+    CTestList list(3);
+    list.imageWidth = 16;
+    list.AddColumn(L"", 200, 4);
+    const ListColumn& icon = list.m_Columns.back();
+    EXPECT_EQ(icon.m_Width, 21) << "icon width + 5, whatever was passed";
+    EXPECT_EQ(icon.m_Flags, static_cast<std::uint32_t>(kColumnCentred));
+    EXPECT_EQ(icon.m_Index, 3);
+    list.AddColumn(L"", 50);
+    EXPECT_EQ(list.m_Columns.back().m_Width, 50) << "no image: the width stays";
+    EXPECT_EQ(list.m_TotalWidth, 60 + 70 + 70 + 21 + 50);
+
+    EXPECT_EQ(list.GetColumnIndex(9), 0);
+    EXPECT_EQ(list.GetColumnWidth(-1), 0);
+    EXPECT_EQ(list.GetColumnFlags(3), static_cast<std::uint32_t>(kColumnCentred));
+    EXPECT_EQ(list.GetColumnFlags(42), 0u);
+    std::vector<std::wstring> texts{L"x"};
+    EXPECT_FALSE(list.GetColumnComboTexts(1, texts));
+    EXPECT_TRUE(texts.empty());
+    ListRect rect;
+    EXPECT_FALSE(list.GetHeaderCellRect(5, rect));
+    ASSERT_TRUE(list.GetHeaderCellRect(2, rect));
+    EXPECT_EQ(rect, (ListRect{130, 0, 200, 20}));
+    ASSERT_TRUE(list.GetItemRect(1, 1, rect));
+    EXPECT_EQ(rect, (ListRect{60, 40, 130, 60}));
+    ASSERT_TRUE(list.GetItemRect(2, -1, rect));
+    EXPECT_EQ(rect, (ListRect{0, 60, 270, 80}));
+    EXPECT_FALSE(list.GetItemRect(3, -1, rect));
+
+    struct Flags {
+        std::uint32_t in;
+        std::uint32_t out;
+    };
+    for (const Flags& f : {Flags{4 | 2 | 1, 4}, Flags{2 | 1, 2}, Flags{0x400 | 0x800, 0x400}, Flags{0x80 | 0x100 | 0x10, 0x10},
+                           Flags{0x20 | 0x80 | 0x10, 0x20 | 0x80}, Flags{0x200 | 0x800 | 0x1000, 0x200}})
+        EXPECT_EQ(CTestList::NormaliseColumnFlags(f.in), f.out) << std::hex << f.in;
+}
+
+TEST(ListModelTest, PaintingGeometry)
+{
+    EXPECT_EQ(CTestList::CellTextRect(ListRect{0, 20, 59, 40}, true), (ListRect{8, 20, 55, 40}));
+    EXPECT_EQ(CTestList::CellTextRect(ListRect{60, 20, 129, 40}, false), (ListRect{67, 20, 125, 40}));
+
+    CTestList list(10);
+    list.m_SortColumn = 1;
+    EXPECT_EQ(list.HeaderContentRect(ListRect{60, 0, 130, 20}, list.m_Columns[1], false), (ListRect{67, 1, 110, 20}));
+    EXPECT_EQ(list.HeaderContentRect(ListRect{0, 0, 60, 20}, list.m_Columns[0], true), (ListRect{8, 1, 55, 20}));
+    list.m_Columns[1].m_Width = 15;
+    EXPECT_FALSE(list.ShowsSortMark(list.m_Columns[1])) << "too narrow for the mark";
+    list.m_Columns[1].m_Width = 70;
+    list.m_Columns[1].m_Fixed = 1;
+    EXPECT_FALSE(list.ShowsSortMark(list.m_Columns[1]));
+
+    // The marquee is pinned to the row area at the ends of the ranges.
+    list.client = ListSize{300, 300};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    list.m_MarqueeRect = ListRect{-20, -10, 400, 500};
+    EXPECT_EQ(list.MarqueeClientRect(), (ListRect{0, 20, 300, 300}));
+}
+
+}

@@ -1,0 +1,88 @@
+#pragma once
+// A list template without a window for the model's tests: the inputs a
+// window would give are plain members the test sets, and every effect the
+// model asks for is recorded for the test to read.
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "controls/CListModel.h"
+
+struct RecordedNotify {
+    int item;
+    int subItem;
+    int code;
+    bool operator==(const RecordedNotify& other) const
+    {
+        return item == other.item && subItem == other.subItem && code == other.code;
+    }
+};
+
+template <typename T>
+class CRecordingListLayer : public CListModel<T>
+{
+public:
+    // Inputs.
+    ListSize client{300, 200};
+    std::uint32_t tick = 0;
+    ListPoint cursor;
+    bool focused = false;
+    bool headerTheme = false;
+    int imageWidth = 16;
+    bool framesCanBeMade = true;
+
+    // Effects.
+    std::vector<RecordedNotify> notified;
+    std::map<unsigned, unsigned> timers;
+    int redraws = 0;
+    bool captured = false;
+    int framesHeight = 0;
+    std::vector<int> blits;
+    std::vector<ListCursor> cursors;
+    int headerDrags = 0;
+    int buttonDowns = 0;
+
+    ListSize ListClientSize() const { return client; }
+    std::uint32_t ListTickCount() const { return tick; }
+    ListPoint ListCursorPos() const { return cursor; }
+    bool ListHasFocus() const { return focused; }
+    bool ListHasHeaderTheme() const { return headerTheme; }
+    int ListImageWidth() const { return imageWidth; }
+
+    void ListRedraw() { ++redraws; }
+    void ListRedrawNow() { ++redraws; }
+    void ListRedrawRect(const ListRect&) { ++redraws; }
+    void ListRedrawHeader() { ++redraws; }
+    void ListSetScrollBar(int, int, int, int) {}
+    void ListSetTimer(unsigned id, unsigned ms) { timers[id] = ms; }
+    void ListKillTimer(unsigned id) { timers.erase(id); }
+    void ListSetCapture() { captured = true; }
+    void ListReleaseCapture() { captured = false; }
+    void ListSetFocus() { focused = true; }
+    void ListSendNotify(int item, int subItem, int code) { notified.push_back(RecordedNotify{item, subItem, code}); }
+    void ListSetCursor(ListCursor shown) { cursors.push_back(shown); }
+    void ListHideTitleTip() {}
+    void ListHideDropArrows() {}
+    void ListTrackMouseLeave() {}
+    void ListDeactivateToolTip() {}
+    void ListRunHeaderDrag(int) { ++headerDrags; }
+    void ListSendButtonDown(ListPoint point)
+    {
+        ++buttonDowns;
+        this->OnLButtonDown(point, 0);
+    }
+    bool ListRenderScrollFrames(int, int height)
+    {
+        if (!framesCanBeMade)
+            return false;
+        framesHeight = height;
+        return true;
+    }
+    bool ListHasScrollFrames() const { return framesHeight > 0; }
+    void ListBlitScrollFrame(int sourceY) { blits.push_back(sourceY); }
+    void ListFreeScrollFrames() { framesHeight = 0; }
+
+    bool CreateResources() { return true; }
+
+    bool TimerRuns(unsigned id) const { return timers.count(id) != 0; }
+};
