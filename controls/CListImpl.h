@@ -280,6 +280,7 @@ public:
     // Without a data object a header column is not dragged: only the
     // press ends.
     void ListRunHeaderDrag(int) {}
+    void ListPostKey(unsigned key) { PostMessageW(m_hwnd, WM_KEYDOWN, key, 0); }
     void ListSendButtonDown(ListPoint point)
     {
         SendMessageW(m_hwnd, WM_LBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
@@ -295,7 +296,6 @@ public:
         m_ScrollBitmap.Reset(CreateCompatibleBitmap(screen.Get(), client.cx, height));
         if (memory.Get() == nullptr || !m_ScrollBitmap)
             return false;
-        m_ScrollBitmapHeight = height;
         tk::CSelectObject selection(memory.Get(), m_ScrollBitmap.Get());
         IntersectClipRect(memory.Get(), 0, 0, client.cx, height);
         DrawBackground(memory.Get());
@@ -410,6 +410,13 @@ public:
             ListRedraw();
             result = 0;
             return true;
+        case WM_NOTIFY: {
+            const tk::NotifyArguments notify(wParam, lParam);
+            if (notify.code != NotifyEndEdit)
+                return false;
+            result = this->OnEndEdit(reinterpret_cast<const ListNotify*>(notify.header)->key);
+            return true;
+        }
         case WM_PAINT:
             result = this->OnBufferedPaint(reinterpret_cast<HDC>(wParam));
             return true;
@@ -779,7 +786,6 @@ private:
     }
 
     tk::CBitmap m_ScrollBitmap;
-    int m_ScrollBitmapHeight = 0;
     tk::CTheme m_HeaderTheme;
     tk::CTheme m_ProgressTheme;
     HCURSOR m_DividerCursor = nullptr;

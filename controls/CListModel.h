@@ -884,6 +884,21 @@ public:
         }
     }
 
+    // The end of an in-place edit of the focus cell, as its editor reports
+    // it: Escape drops the edit, Tab goes on to the next cell, any other
+    // end (Enter, the editor losing the focus) keeps the value.
+    int OnEndEdit(unsigned key)
+    {
+        m_Editing = 0;
+        if (key != kKeyEscape) {
+            if (key == kKeyTab)
+                Self().ListPostKey(kKeyTab);
+            NotifyParent(m_FocusItem, m_FocusSubItem, NotifyItemChanged);
+        }
+        InvalidateItem(m_FocusItem, -1);
+        return 0;
+    }
+
     // --- Marquee -----------------------------------------------------------
 
     void SelectByMarquee()

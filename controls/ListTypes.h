@@ -108,6 +108,7 @@ enum ListTimer : unsigned {
 // Key codes the list reacts to (the virtual-key numbers).
 enum ListKey : unsigned {
     kKeyTab = 0x09,
+    kKeyEscape = 0x1B,
     kKeySpace = 0x20,
     kKeyPageUp = 0x21,
     kKeyPageDown = 0x22,

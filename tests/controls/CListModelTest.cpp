@@ -225,6 +225,29 @@ TEST(ListModelTest, ShiftTabAndCtrlAAndSpace)
     EXPECT_EQ(list.notified.size(), 1u) << "a read-only check box does not toggle";
 }
 
+TEST(ListModelTest, TheEndOfAnEditReportsTheValueUnlessEscaped)
+{
+    struct Row {
+        unsigned key;
+        bool notifies;
+        bool postsTab;
+    };
+    for (const Row& row : {Row{kKeyEscape, false, false}, Row{46, true, false}, Row{13, true, false},
+                           Row{0, true, false}, Row{kKeyTab, true, true}}) {
+        CTestList list(10, true);
+        list.SelectItem(4, 2, 0);
+        list.notified.clear();
+        list.m_Editing = 1;
+        EXPECT_EQ(list.OnEndEdit(row.key), 0);
+        EXPECT_FALSE(list.m_Editing) << row.key;
+        EXPECT_EQ(list.notified.size(), row.notifies ? 1u : 0u) << row.key;
+        if (row.notifies) {
+            EXPECT_EQ(list.notified[0], (RecordedNotify{4, 2, NotifyItemChanged})) << row.key;
+        }
+        EXPECT_EQ(list.postedKeys, row.postsTab ? std::vector<unsigned>{kKeyTab} : std::vector<unsigned>{}) << row.key;
+    }
+}
+
 TEST(ListModelTest, TypeAheadSearchesTheSortColumnWithinItsPause)
 {
     CTestList list(0);

@@ -167,6 +167,12 @@ protected:
 
 ULONG_PTR ListWindowTest::s_gdiplus = 0;
 
+class CSilentPopup : public tk::CWindowImplBase
+{
+public:
+    bool ProcessWindowMessage(HWND, UINT, WPARAM, LPARAM, LRESULT&, DWORD) override { return false; }
+};
+
 bool SavePng(const ScreenPicture& picture, const wchar_t* path)
 {
     Gdiplus::Bitmap bitmap(picture.width, picture.height, PixelFormat32bppRGB);
@@ -349,6 +355,56 @@ TEST_F(ListWindowTest, MouseAndKeysReachTheParentAsNotifications)
     ReleaseCapture();
 }
 
+// A list of many rows that counts the cell texts its painting asks for.
+class CCountingList : public CListImpl<CCountingList>
+{
+public:
+    static constexpr const wchar_t* kClassName = L"CountingList";
+
+    int GetItemCount() const { return rows; }
+    std::wstring GetItemText(int row, int column) const
+    {
+        ++asked;
+        return std::to_wstring(row) + L"." + std::to_wstring(column);
+    }
+    void SortByColumn(int column) { sortedBy = column; }
+    void ReverseRows() { ++reversals; }
+    bool OnCreate()
+    {
+        AddColumn(L"Row", 60);
+        AddColumn(L"Column", 70);
+        return CreateResources();
+    }
+
+    int rows = 100000;
+    mutable long asked = 0;
+    int sortedBy = -1;
+    int reversals = 0;
+};
+
+TEST_F(ListWindowTest, PaintingAsksOnlyForTheVisibleRows)
+{
+    CSilentPopup parent;
+    ASSERT_NE(parent.Create(nullptr, RECT{0, 0, 300, 300}, L"parent", WS_POPUP), nullptr);
+    CCountingList list;
+    ASSERT_NE(list.Create(parent.Hwnd(), RECT{0, 0, 200, 240}, L"", WS_CHILD | WS_VISIBLE, 0, 7), nullptr);
+    list.UpdateScrollBars(kBothBars, -1, true);
+    RECT client{};
+    GetClientRect(list.Hwnd(), &client);
+    const long visible = (client.bottom - list.m_HeaderHeight) / list.m_RowHeight + 1;
+    for (int top : {0, 50000, 99990}) {
+        list.UpdateScrollBars(kVerticalBar, top * list.m_RowHeight, false);
+        list.asked = 0;
+        tk::CWindowDC screen(list.Hwnd());
+        tk::CMemoryDC memory(screen.Get());
+        tk::CBitmap bitmap(CreateCompatibleBitmap(screen.Get(), client.right, client.bottom));
+        tk::CSelectObject selection(memory.Get(), bitmap.Get());
+        SendMessageW(list.Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.Get()), PRF_CLIENT);
+        EXPECT_GT(list.asked, 0) << top;
+        EXPECT_LE(list.asked, visible * 2) << "rows from " << top << ": two cells per visible row at most";
+    }
+}
+
 TEST_F(ListWindowTest, ScreenshotShowsRowsSelectionFocusAndSortMark)
 {
     for (bool themed : {false, true}) {
@@ -363,6 +419,7 @@ TEST_F(ListWindowTest, ScreenshotShowsRowsSelectionFocusAndSortMark)
         list.m_FocusItem = 1;
         list.m_FocusSubItem = 1;
         dialog.report.SetRowValues(0, list.GetTotalArea(), list.GetTotalPerimeter());
+        dialog.report.SelectItem(1, 0, 0);
         SetFocus(list.Hwnd());
         RedrawWindow(dialog.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         Pump();
@@ -434,6 +491,12 @@ TEST_F(ListWindowTest, ScreenshotShowsRowsSelectionFocusAndSortMark)
         EXPECT_GT(CountDark(picture, RECT{rx + 8, ry + reportHh, rx + 55, ry + reportHh + 2 * rh}), 20)
             << "Total: and Selected:";
         EXPECT_GT(CountDark(picture, RECT{rx + 67, ry + reportHh, rx + 125, ry + reportHh + rh}), 5) << "the total area";
+        // Its selected row while the upper list has the focus: inactive.
+        const RECT selectedRow{rx, ry + reportHh + rh, rx + 199, ry + reportHh + 2 * rh};
+        if (themedLook)
+            EXPECT_GT(CountColour(picture, selectedRow, RGB(220, 220, 220)), 40) << "the grey frame of an inactive list";
+        else
+            EXPECT_GT(CountColour(picture, selectedRow, highlight), 100) << "a highlight band, active or not";
         SaveBmp(picture, themed ? "ResultListsThemed.bmp" : "ResultListsPlain.bmp");
         m_dialog.reset();
     }

@@ -41,6 +41,7 @@ public:
     std::vector<ListCursor> cursors;
     int headerDrags = 0;
     int buttonDowns = 0;
+    std::vector<unsigned> postedKeys;
 
     ListSize ListClientSize() const { return client; }
     std::uint32_t ListTickCount() const { return tick; }
@@ -66,6 +67,7 @@ public:
     void ListTrackMouseLeave() {}
     void ListDeactivateToolTip() {}
     void ListRunHeaderDrag(int) { ++headerDrags; }
+    void ListPostKey(unsigned key) { postedKeys.push_back(key); }
     void ListSendButtonDown(ListPoint point)
     {
         ++buttonDowns;
