@@ -373,6 +373,9 @@ public:
     {
         AddColumn(L"Row", 60);
         AddColumn(L"Column", 70);
+        // An image without a caption: the column is as wide as the image
+        // list's images and 5 more, which it needs before the resources.
+        AddColumn(L"", 50, 4);
         return CreateResources();
     }
 
@@ -382,12 +385,15 @@ public:
     int reversals = 0;
 };
 
-TEST_F(ListWindowTest, PaintingAsksOnlyForTheVisibleRows)
+TEST_F(ListWindowTest, PaintingAsksOnlyForTheVisibleRowsAndAnImageColumnFitsItsImage)
 {
     CSilentPopup parent;
     ASSERT_NE(parent.Create(nullptr, RECT{0, 0, 300, 300}, L"parent", WS_POPUP), nullptr);
     CCountingList list;
     ASSERT_NE(list.Create(parent.Hwnd(), RECT{0, 0, 200, 240}, L"", WS_CHILD | WS_VISIBLE, 0, 7), nullptr);
+    ASSERT_EQ(list.GetColumnCount(), 3);
+    EXPECT_EQ(list.GetColumnWidth(2), 16 + 5);
+    EXPECT_EQ(list.GetColumnFlags(2), static_cast<std::uint32_t>(kColumnCentred));
     list.UpdateScrollBars(kBothBars, -1, true);
     RECT client{};
     GetClientRect(list.Hwnd(), &client);
@@ -401,7 +407,7 @@ TEST_F(ListWindowTest, PaintingAsksOnlyForTheVisibleRows)
         tk::CSelectObject selection(memory.Get(), bitmap.Get());
         SendMessageW(list.Hwnd(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(memory.Get()), PRF_CLIENT);
         EXPECT_GT(list.asked, 0) << top;
-        EXPECT_LE(list.asked, visible * 2) << "rows from " << top << ": two cells per visible row at most";
+        EXPECT_LE(list.asked, visible * 3) << "rows from " << top << ": three cells per visible row at most";
     }
 }
 
