@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "controls/ListTexts.h"
@@ -130,16 +130,21 @@ public:
         for (const CKrvClosedLoop* loop : loops)
             serials.push_back(loop->m_Serial);
         this->ClearSelection();
-        std::unordered_map<int, std::deque<std::size_t>> rowsOfSerial;
+        // The rows by serial, and by row within one serial: the first row of
+        // a serial that is still there is the first not yet removed.
+        std::vector<std::pair<int, std::size_t>> rowsBySerial;
+        rowsBySerial.reserve(m_Rows.size());
         for (std::size_t i = 0; i < m_Rows.size(); ++i)
-            rowsOfSerial[m_Rows[i].m_Loop->m_Serial].push_back(i);
+            rowsBySerial.emplace_back(m_Rows[i].m_Loop->m_Serial, i);
+        std::sort(rowsBySerial.begin(), rowsBySerial.end());
         std::vector<char> removed(m_Rows.size(), 0);
         for (int serial : serials) {
-            auto found = rowsOfSerial.find(serial);
-            if (found == rowsOfSerial.end() || found->second.empty())
+            auto found = std::lower_bound(rowsBySerial.begin(), rowsBySerial.end(), std::make_pair(serial, std::size_t{0}));
+            while (found != rowsBySerial.end() && found->first == serial && removed[found->second])
+                ++found;
+            if (found == rowsBySerial.end() || found->first != serial)
                 continue;
-            const std::size_t row = found->second.front();
-            found->second.pop_front();
+            const std::size_t row = found->second;
             removed[row] = 1;
             m_Rows[row].m_Loop->m_Mark = 0;
             ids.push_back(serial);

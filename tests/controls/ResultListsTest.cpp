@@ -194,6 +194,17 @@ TEST_F(ResultListsTest, RemovingTheSelectedRowsClearsTheirMarksAndReportsTheirId
     m_area.RemoveRowsOfLoops(given, ids);
     EXPECT_EQ(ids, (std::vector<int>{serials[5], serials[0]}));
     EXPECT_EQ(Numbers(), (std::vector<int>{4}));
+
+    // A region shown in two rows goes one row per mention, the first first.
+    CKrvClosedLoop* twice = Region(9.0, 1.0);
+    m_area.AddRow(AreaRow{50, twice});
+    m_area.AddRow(AreaRow{51, twice});
+    m_area.RemoveRowsOfLoops({twice}, ids);
+    EXPECT_EQ(ids, std::vector<int>{twice->m_Serial});
+    EXPECT_EQ(Numbers(), (std::vector<int>{4, 51}));
+    m_area.RemoveRowsOfLoops({twice, twice}, ids);
+    EXPECT_EQ(ids, std::vector<int>{twice->m_Serial});
+    EXPECT_EQ(Numbers(), (std::vector<int>{4}));
 }
 
 TEST_F(ResultListsTest, RenumberingAndRowAccess)
