@@ -161,69 +161,65 @@ Acad::ErrorStatus AcDbCurve::getClosestPointTo(const AcGePoint3d& given, AcGePoi
 
 namespace
 {
-// The lengths of the spans of a curve, integrated from its speed.  Each span
-// is integrated to a relative tolerance of its own length, and to an
-// absolute one of the whole curve's: a span that is hardly there (where
+// Each span is integrated to a relative tolerance of its own length, and to
+// an absolute one of the whole curve's: a span that is hardly there (where
 // control points repeat) is not refined to nothing.  Both tolerances follow
 // the curve's size, never its place.
-class SpanLengths
+constexpr double kAbsoluteLength = 1e-14;
+
+// Sixteen chords: a rough length, within a few per cent, to scale the
+// absolute tolerance by.
+double RoughLength(const AcDbCurve& curve, double a, double b)
 {
-public:
-    SpanLengths(const AcDbCurve& curve, std::vector<double> spans) : m_Curve(curve), m_Spans(std::move(spans))
-    {
-        double rough = 0.0;
-        for (std::size_t i = 0; i + 1 < m_Spans.size(); ++i)
-            rough += m_Spans[i + 1] - m_Spans[i] > 0.0 ? chord(m_Spans[i], m_Spans[i + 1]) : 0.0;
-        m_Floor = kAbsolute * rough;
+    double sum = 0.0;
+    AcGePoint3d previous;
+    curve.getPointAtParam(a, previous);
+    for (int k = 1; k <= 16; ++k) {
+        AcGePoint3d next;
+        curve.getPointAtParam(k == 16 ? b : a + (b - a) * k / 16.0, next);
+        sum += next.distanceTo(previous);
+        previous = next;
     }
+    return std::isfinite(sum) ? sum : 0.0;
+}
+}
 
-    std::size_t count() const { return m_Spans.size() < 2 ? 0 : m_Spans.size() - 1; }
-    double from(std::size_t i) const { return m_Spans[i]; }
-    double to(std::size_t i) const { return m_Spans[i + 1]; }
+double AcDbCurve::spanLength(const SpanTable& table, std::size_t i, double t) const
+{
+    const auto speed = [this](double u) {
+        AcGeVector3d d;
+        return getFirstDeriv(u, d) == Acad::eOk ? d.length() : 0.0;
+    };
+    return DbGeom::integrate(speed, table.params[i], std::min(t, table.params[i + 1]), table.floor);
+}
 
-    // The length of span i from its start to t.
-    double partial(std::size_t i, double t) const
-    {
-        const auto speed = [this](double u) {
-            AcGeVector3d d;
-            return m_Curve.getFirstDeriv(u, d) == Acad::eOk ? d.length() : 0.0;
-        };
-        return DbGeom::integrate(speed, m_Spans[i], std::min(t, m_Spans[i + 1]), m_Floor);
-    }
-    double whole(std::size_t i) const { return partial(i, m_Spans[i + 1]); }
+std::shared_ptr<const AcDbCurve::SpanTable> AcDbCurve::makeSpanTable() const
+{
+    auto table = std::make_shared<SpanTable>();
+    table->params = spanParams();
+    const std::vector<double>& params = table->params;
+    double rough = 0.0;
+    for (std::size_t i = 0; i + 1 < params.size(); ++i)
+        rough += params[i + 1] - params[i] > 0.0 ? RoughLength(*this, params[i], params[i + 1]) : 0.0;
+    table->floor = kAbsoluteLength * rough;
+    for (std::size_t i = 0; i + 1 < params.size(); ++i)
+        table->lengths.push_back(spanLength(*table, i, params[i + 1]));
+    return table;
+}
 
-private:
-    // Sixteen chords per span: a rough length, within a few per cent, to
-    // scale the absolute tolerance by.
-    double chord(double a, double b) const
-    {
-        double sum = 0.0;
-        AcGePoint3d previous;
-        m_Curve.getPointAtParam(a, previous);
-        for (int k = 1; k <= 16; ++k) {
-            AcGePoint3d next;
-            m_Curve.getPointAtParam(k == 16 ? b : a + (b - a) * k / 16.0, next);
-            sum += next.distanceTo(previous);
-            previous = next;
-        }
-        return std::isfinite(sum) ? sum : 0.0;
-    }
-
-    static constexpr double kAbsolute = 1e-14;
-    const AcDbCurve& m_Curve;
-    std::vector<double> m_Spans;
-    double m_Floor = 0.0;
-};
+std::shared_ptr<const AcDbCurve::SpanTable> AcDbCurve::spanTable() const
+{
+    return makeSpanTable();
 }
 
 Acad::ErrorStatus AcDbCurve::getDistAtParam(double param, double& dist) const
 {
     if (!paramInRange(param))
         return Acad::eInvalidInput;
-    const SpanLengths lengths(*this, spanParams());
+    const std::shared_ptr<const SpanTable> table = spanTable();
     double total = 0.0;
-    for (std::size_t i = 0; i < lengths.count() && lengths.from(i) < param; ++i)
-        total += lengths.partial(i, param);
+    for (std::size_t i = 0; i < table->lengths.size() && table->params[i] < param; ++i)
+        total += param >= table->params[i + 1] ? table->lengths[i] : spanLength(*table, i, param);
     dist = total;
     return Acad::eOk;
 }
@@ -234,17 +230,15 @@ Acad::ErrorStatus AcDbCurve::getParamAtDist(double dist, double& param) const
     double hi = 0.0;
     if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk)
         return Acad::eInvalidInput;
-    const SpanLengths lengths(*this, spanParams());
-    std::vector<double> spans;
+    const std::shared_ptr<const SpanTable> table = spanTable();
+    const std::vector<double>& spans = table->lengths;
     double length = 0.0;
-    for (std::size_t i = 0; i < lengths.count(); ++i) {
-        spans.push_back(lengths.whole(i));
-        length += spans.back();
-    }
+    for (double piece : spans)
+        length += piece;
     const double slack = 1e-10 * (length + 1.0);
     if (!std::isfinite(length) || !std::isfinite(dist) || dist < -slack || dist > length + slack)
         return Acad::eInvalidInput;
-    if (lengths.count() == 0 || dist <= 0.0) {
+    if (spans.empty() || dist <= 0.0) {
         param = lo;
         return Acad::eOk;
     }
@@ -258,8 +252,8 @@ Acad::ErrorStatus AcDbCurve::getParamAtDist(double dist, double& param) const
         ++span;
     }
     const double wanted = std::min(dist - before, spans[span]);
-    const double a = lengths.from(span);
-    const double b = lengths.to(span);
+    const double a = table->params[span];
+    const double b = table->params[span + 1];
     if (!(wanted > 0.0)) {
         param = a;
         return Acad::eOk;
@@ -268,7 +262,7 @@ Acad::ErrorStatus AcDbCurve::getParamAtDist(double dist, double& param) const
         param = b;
         return Acad::eOk;
     }
-    const auto remaining = [&](double t) { return lengths.partial(span, t) - wanted; };
+    const auto remaining = [&](double t) { return spanLength(*table, span, t) - wanted; };
     std::uintmax_t iterations = 60;
     const boost::math::tools::eps_tolerance<double> close(std::numeric_limits<double>::digits - 3);
     try {

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <memory>
 #include <vector>
 
 #include "host/HostApi.h"
@@ -59,6 +61,19 @@ protected:
     // Parameters between which the curve is smooth, ends included: the
     // numerics integrate and search span by span.
     virtual std::vector<double> spanParams() const;
+    // The spans with their lengths and the absolute tolerance they were
+    // integrated to.  Made afresh for every query; a class whose curve is
+    // costly to integrate keeps its table until its geometry changes.
+    struct SpanTable
+    {
+        std::vector<double> params;
+        std::vector<double> lengths;
+        double floor = 0.0;
+    };
+    virtual std::shared_ptr<const SpanTable> spanTable() const;
+    std::shared_ptr<const SpanTable> makeSpanTable() const;
+    // The length of span i of the table from its start to t.
+    double spanLength(const SpanTable& table, std::size_t i, double t) const;
     // The part of the curve over [from, to] as a new free curve.
     virtual AcDbCurve* makePiece(double from, double to) const;
     // Distance below which a point counts as on the curve.

@@ -1,6 +1,8 @@
 #include "host/database/AcDbSpline.h"
 
+#include <atomic>
 #include <cmath>
+#include <memory>
 
 #include "host/database/DbGeom.h"
 #include "host/geometry/AcGeContext.h"
@@ -64,6 +66,7 @@ Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, bool rational, bool, bool
     if (!curve.set(degree, knotValues, points, weightValues))
         return Acad::eInvalidInput;
     m_curve = curve;
+    forgetSpanTable();
     return Acad::eOk;
 }
 
@@ -124,6 +127,7 @@ Acad::ErrorStatus AcDbSpline::getOrthoProjectedCurve(const AcGePlane& plane, AcD
         return Acad::eDegenerateGeometry;
     auto* spline = new AcDbSpline(*this);
     spline->m_curve.setPoints(points);
+    spline->forgetSpanTable();
     copyPropertiesTo(*spline);
     projected = spline;
     return Acad::eOk;
@@ -185,6 +189,7 @@ Acad::ErrorStatus AcDbSpline::getPlane(AcGePlane& plane, AcDb::Planarity& planar
 Acad::ErrorStatus AcDbSpline::subTransformBy(const AcGeMatrix3d& m)
 {
     m_curve.transformBy(m);
+    forgetSpanTable();
     return Acad::eOk;
 }
 
@@ -208,4 +213,19 @@ AcDbCurve* AcDbSpline::makePiece(double from, double to) const
         return nullptr;
     }
     return piece;
+}
+
+std::shared_ptr<const AcDbCurve::SpanTable> AcDbSpline::spanTable() const
+{
+    std::shared_ptr<const SpanTable> table = std::atomic_load(&m_spanTable);
+    if (!table) {
+        table = makeSpanTable();
+        std::atomic_store(&m_spanTable, table);
+    }
+    return table;
+}
+
+void AcDbSpline::forgetSpanTable()
+{
+    std::atomic_store(&m_spanTable, std::shared_ptr<const SpanTable>());
 }

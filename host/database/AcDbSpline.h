@@ -56,7 +56,14 @@ protected:
     Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& m) override;
     std::vector<double> spanParams() const override;
     AcDbCurve* makePiece(double from, double to) const override;
+    // Integrated once and kept: dividing a spline by length asks for the
+    // parameter at hundreds of distances.
+    std::shared_ptr<const SpanTable> spanTable() const override;
 
 private:
+    void forgetSpanTable();
+
     DbNurbs3d m_curve;
+    // Read and written atomically: a query may fill it from any thread.
+    mutable std::shared_ptr<const SpanTable> m_spanTable;
 };

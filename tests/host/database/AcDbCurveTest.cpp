@@ -18,6 +18,7 @@
 #include "host/geometry/AcGeKnotVector.h"
 #include "host/geometry/AcGeNurbCurve2d.h"
 #include "host/geometry/AcGeParam.h"
+#include "host/geometry/AcGeMatrix3d.h"
 #include "host/geometry/AcGePlane.h"
 
 namespace
@@ -476,4 +477,47 @@ TEST(AcDbCurve, SplineWithRepeatedControlPointsIsMeasured)
         spline->getDistAtParam(param, back);
         EXPECT_NEAR(back, dist, 1e-9) << dist;
     }
+}
+
+// A spline keeps the lengths of its spans between queries; whatever changes
+// its geometry (new data, a transformation, a projection into a copy) makes
+// it measure again.
+TEST(AcDbCurve, SplineLengthFollowsEveryChangeOfItsGeometry)
+{
+    std::unique_ptr<AcDbSpline> spline(MakeSpline(2, {{0, 0, 0}, {5, 8, 0}, {10, 0, 0}}, {0, 0, 0, 1, 1, 1}));
+    double length = 0.0;
+    ASSERT_EQ(spline->getDistAtParam(1.0, length), Acad::eOk);
+    ASSERT_EQ(spline->transformBy(AcGeMatrix3d::scaling(2.0)), Acad::eOk);
+    double scaled = 0.0;
+    spline->getDistAtParam(1.0, scaled);
+    EXPECT_NEAR(scaled, 2.0 * length, 1e-12 * length);
+    double param = 0.0;
+    spline->getParamAtDist(length, param);
+    double back = 0.0;
+    spline->getDistAtParam(param, back);
+    EXPECT_NEAR(back, length, 1e-10 * length);
+
+    AcGePoint3dArray points;
+    points.append(AcGePoint3d(0, 0, 0));
+    points.append(AcGePoint3d(10, 0, 0));
+    AcGeDoubleArray knots;
+    for (double k : {0.0, 0.0, 1.0, 1.0})
+        knots.append(k);
+    ASSERT_EQ(spline->setNurbsData(1, false, false, false, points, knots, AcGeDoubleArray()), Acad::eOk);
+    double straight = 0.0;
+    spline->getDistAtParam(1.0, straight);
+    EXPECT_NEAR(straight, 10.0, 1e-12);
+
+    // Projected onto the XY plane, the tilted line keeps its x extent.
+    std::unique_ptr<AcDbSpline> tilted(MakeSpline(1, {{0, 0, 0}, {3, 0, 4}}, {0, 0, 1, 1}));
+    double full = 0.0;
+    tilted->getDistAtParam(1.0, full);
+    EXPECT_NEAR(full, 5.0, 1e-12);
+    AcDbCurve* projected = nullptr;
+    ASSERT_EQ(tilted->getOrthoProjectedCurve(AcGePlane(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis), projected),
+              Acad::eOk);
+    std::unique_ptr<AcDbCurve> flat(projected);
+    double flatLength = 0.0;
+    flat->getDistAtParam(1.0, flatLength);
+    EXPECT_NEAR(flatLength, 3.0, 1e-12);
 }
