@@ -355,6 +355,29 @@ TEST_F(ListWindowTest, MouseAndKeysReachTheParentAsNotifications)
     ReleaseCapture();
 }
 
+TEST_F(ListWindowTest, ASystemChangeMeasuresAgainAndKeepsTheSelectionAndTheView)
+{
+    CListTestDialog& dialog = Open(true);
+    CListAreaData& list = dialog.area;
+    AddRegions(list, 40);
+    list.SelectItem(30, 1, 0);
+    ASSERT_TRUE(list.EnsureItemVisible(30, 1));
+    const int rowHeight = list.m_RowHeight;
+    const int position = list.GetVScrollPos();
+    ASSERT_GT(position, 0) << "row 30 was brought into view";
+    for (UINT message : {WM_THEMECHANGED, WM_SYSCOLORCHANGE, WM_SETTINGCHANGE, WM_FONTCHANGE}) {
+        SendMessageW(list.Hwnd(), message, 0, 0);
+        EXPECT_EQ(list.m_RowHeight, rowHeight) << message;
+        EXPECT_EQ(list.CurrentRow(), 30) << message;
+        EXPECT_EQ(list.m_FocusSubItem, 1) << message;
+        EXPECT_EQ(list.GetVScrollPos(), position) << message;
+        EXPECT_EQ(GetScrollPos(list.Hwnd(), SB_VERT), position) << message;
+        EXPECT_TRUE(IsWindow(list.TitleTipWindow())) << message;
+        EXPECT_TRUE(IsWindow(list.DropArrowsWindow())) << message;
+        EXPECT_EQ(list.m_BackColor, GetSysColor(COLOR_WINDOW)) << message;
+    }
+}
+
 // A list of many rows that counts the cell texts its painting asks for.
 class CCountingList : public CListImpl<CCountingList>
 {
