@@ -1,15 +1,21 @@
 #!/usr/bin/python3
 """The host window with the plug-in at work, as the user sees it.
 
-A drawing with a fine grid (several thousand regions) and a large empty
-room is opened in the host program; a script runs ZONIMAX on everything,
-puts the mouse in the room in the pick mode and takes a picture of the
-screen where the main window is.  The picture stays in the work folder
-(pick.png); pixel rules check what a user must see in it: the drawing view
-(dark), the room under the cursor highlighted (tinted yellow), the info
-window up-left of the cursor with its labels and values (face and text),
-the command line at the bottom (light, with text).  The mouse really moves:
-the test must run alone on its display.
+A drawing with a fine grid (ten thousand regions, so that the progress
+dialog stays up a moment) and a large empty room is opened in the host
+program; a script runs ZONIMAX on everything and takes two pictures of the
+screen where the main window is: one while the progress dialog is up, one
+in the pick mode with the mouse resting in the room.  The pictures stay in
+the work folder; pixel rules check what a user must see in them:
+
+  progress.png  the progress dialog centred on the window (its face, with
+                text), the drawing view around it (dark), the command line
+                at the bottom (light, with text);
+  pick.png      the room under the cursor highlighted (tinted yellow), the
+                info window up-left of the cursor with its labels and values
+                (face and text), the progress dialog gone.
+
+The mouse really moves: the test must run alone on its display.
 
     window_look.py --runner WINE-RUN --host PROGRAM --plugin FILE --work DIR
 """
@@ -32,10 +38,10 @@ def make_drawing(path):
     msp.add_lwpolyline([(0, 0), (300, 0), (300, 100), (0, 100)], close=True)
     x1, y1, x2, y2 = ROOM
     msp.add_lwpolyline([(x1, y1), (x2, y1), (x2, y2), (x1, y2)], close=True)
-    # 80 x 80 cells: several thousand regions to compute.
-    for i in range(81):
-        msp.add_line((10 + i, 10), (10 + i, 90))
-        msp.add_line((10, 10 + i), (90, 10 + i))
+    # 100 x 100 cells: ten thousand regions to compute.
+    for i in range(101):
+        msp.add_line((10 + 0.8 * i, 10), (10 + 0.8 * i, 90))
+        msp.add_line((10, 10 + 0.8 * i), (90, 10 + 0.8 * i))
     doc.saveas(path)
 
 
@@ -101,6 +107,26 @@ def share(rows, box, test):
     return sum(1 for p in pixels if test(p)) / float(len(pixels))
 
 
+def dialog_box(rows, cx, cy):
+    """The box of dialog face around the centre of the picture, if it holds
+    one at least 200 by 40 pixels large; else None."""
+    if not is_face(rows[cy][cx]):
+        return None
+    x1 = x2 = cx
+    while x1 > 0 and is_face(rows[cy][x1 - 1]):
+        x1 -= 1
+    while x2 + 1 < len(rows[cy]) and is_face(rows[cy][x2 + 1]):
+        x2 += 1
+    y1 = y2 = cy
+    while y1 > 0 and is_face(rows[y1 - 1][cx]):
+        y1 -= 1
+    while y2 + 1 < len(rows) and is_face(rows[y2 + 1][cx]):
+        y2 += 1
+    if x2 - x1 < 200 or y2 - y1 < 40:
+        return None
+    return (x1, y1, x2 + 1, y2 + 1)
+
+
 def check(name, condition, failures, detail=""):
     print(("ok   " if condition else "FAIL ") + name + (": " + detail if detail and not condition else ""))
     if not condition:
@@ -118,9 +144,10 @@ def main():
     os.makedirs(work, exist_ok=True)
     drawing = os.path.join(work, "look.dxf")
     make_drawing(drawing)
-    pick = os.path.join(work, "pick.png")
-    if os.path.exists(pick):
-        os.remove(pick)
+    progress, pick = os.path.join(work, "progress.png"), os.path.join(work, "pick.png")
+    for old in (progress, pick):
+        if os.path.exists(old):
+            os.remove(old)
     title = "Zonimax stand-in host - " + drawing
     script = os.path.join(work, "look.script")
     with open(script, "w", encoding="utf-8") as out:
@@ -129,6 +156,10 @@ def main():
             "ZONIMAX",
             "ALL",
             "",
+            ".wait-window ZONIMAX 60",
+            ".pause 0.1",
+            '.screenshot "%s" "%s" screen' % (title, progress),
+            ".wait-gone ZONIMAX 300",
             ".cursor %g,%g" % CURSOR,
             ".move %g,%g" % CURSOR,
             ".pause 1.5",
@@ -143,12 +174,19 @@ def main():
         return 1
 
     failures = []
-    width, height, rows = read_png(pick)
+    width, height, rows = read_png(progress)
     check("the picture is the whole main window", width >= 1000 and height >= 740, failures, "%dx%d" % (width, height))
     check("the drawing view is dark", share(rows, (20, 40, 120, 120), is_dark) > 0.9, failures)
     command_line = (10, height - 140, width - 40, height - 40)
     check("the command line is light", share(rows, command_line, is_face) > 0.6, failures)
     check("the command line has text", share(rows, command_line, is_dark) > 0.005, failures)
+    centre = dialog_box(rows, width // 2, height // 2)
+    check("the progress dialog is up, centred on the window", centre is not None, failures)
+    if centre is not None:
+        check("the progress dialog shows its status and time", share(rows, centre, is_dark) > 0.008, failures)
+
+    width, height, rows = read_png(pick)
+    check("the progress dialog is gone", dialog_box(rows, width // 2, height // 2) is None, failures)
 
     # The room's place on the screen, from its highlight in the right half.
     tinted = [(x, y) for y in range(0, height - 160, 2) for x in range(width // 2, width, 2) if is_yellow(rows[y][x])]
@@ -170,7 +208,7 @@ def main():
               "face to %d,%d, cursor at %.0f,%.0f" % (fx2, fy2, cursor_x, cursor_y))
         check("the info window shows its labels and values", share(rows, (fx1, fy1, fx2, fy2), is_dark) > 0.03,
               failures)
-    print("picture: %s" % pick)
+    print("pictures: %s, %s" % (progress, pick))
     return 1 if failures else 0
 
 
