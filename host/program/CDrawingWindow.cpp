@@ -232,14 +232,21 @@ LRESULT CDrawingWindow::OnMouseWheel(int screenX, int screenY, int delta)
 
 LRESULT CDrawingWindow::OnKeyDown(WPARAM key)
 {
-    if (key == VK_ESCAPE)
+    if (key == VK_ESCAPE) {
         InputQueue::instance().pushCancel();
+    } else if (key == VK_RETURN && m_keyTarget != nullptr) {
+        // The command line takes its line at the key press of Enter, not at
+        // its character, so Enter typed over the drawing (after a pick,
+        // say) is handed on as the key itself.
+        SetFocus(m_keyTarget);
+        SendMessageW(m_keyTarget, WM_KEYDOWN, VK_RETURN, 0);
+    }
     return 0;
 }
 
 LRESULT CDrawingWindow::OnChar(WPARAM character, LPARAM flags)
 {
-    if (m_keyTarget != nullptr && character != VK_ESCAPE) {
+    if (m_keyTarget != nullptr && character != VK_ESCAPE && character != L'\r') {
         SetFocus(m_keyTarget);
         SendMessageW(m_keyTarget, WM_CHAR, character, flags);
     }

@@ -1,14 +1,16 @@
 // Starts the host program as a user does and acts on its main window from
 // outside, as the user would:
 //
-//   HostWindowCheck [--wait-for TEXT] (--close | --type LINE) --status N
+//   HostWindowCheck [--wait-for TEXT] (--close | --type LINE [--in-view])
+//                   --status N
 //                   [--expect TEXT]... -- HOST ARGUMENTS...
 //
 // It waits until the host's main window is up and its output holds TEXT
 // (the start lines have run by then), then a moment more; the host must
 // still run and its window must answer a message.  Then the window is
 // closed (as its close box does) or LINE is typed at the command line with
-// Enter.  The host must end with status N, and its output (echoed here)
+// Enter; with --in-view it is typed over the drawing view instead, as a
+// user does whose last click was in the drawing.  The host must end with status N, and its output (echoed here)
 // must hold every --expect TEXT.  The last line says what was seen.
 #include <windows.h>
 
@@ -32,6 +34,7 @@ struct Options {
     std::string waitFor;
     bool close = false;
     std::string typed;
+    bool inView = false;
     int status = 0;
     std::vector<std::string> expected;
     std::wstring command;
@@ -72,6 +75,8 @@ bool Parse(int argc, char** argv, Options& options)
         } else if (arg == "--type" && hasValue) {
             options.typed = argv[++i];
             acted = true;
+        } else if (arg == "--in-view") {
+            options.inView = true;
         } else if (arg == "--status" && hasValue) {
             options.status = std::atoi(argv[++i]);
         } else if (arg == "--expect" && hasValue) {
@@ -160,9 +165,9 @@ HWND MainWindowOf(DWORD process)
     return search.found;
 }
 
-HWND CommandInputOf(HWND mainWindow)
+HWND ChildOf(HWND mainWindow, const wchar_t* className)
 {
-    WindowSearch search{0, L"Edit", nullptr};
+    WindowSearch search{0, className, nullptr};
     EnumChildWindows(mainWindow, &MatchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
@@ -227,12 +232,16 @@ int Check(const Options& options)
             if (options.close) {
                 PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
             } else {
-                HWND input = CommandInputOf(window);
+                HWND input = ChildOf(window, options.inView ? L"zhost.DrawingWindow" : L"Edit");
                 if (input == nullptr)
-                    return Fail("the host window has no command line", child.hProcess);
+                    return Fail(options.inView ? "the host window has no drawing view"
+                                               : "the host window has no command line",
+                                child.hProcess);
                 for (wchar_t c : Wide(options.typed))
                     PostMessageW(input, WM_CHAR, c, 0);
+                // A keyboard sends Enter as the key press and its character.
                 PostMessageW(input, WM_KEYDOWN, VK_RETURN, 0);
+                PostMessageW(input, WM_CHAR, L'\r', 0);
             }
             if (WaitForSingleObject(child.hProcess, kEndLimit) != WAIT_OBJECT_0)
                 return Fail("the host did not end", child.hProcess);
