@@ -124,15 +124,22 @@ using KronrodRule = boost::math::quadrature::gauss_kronrod<double, 15>;
 // reach pieces of a millionth of the interval, enough for the cusp of a
 // curve whose control points repeat.
 constexpr int kMaxDepth = 20;
+// And no integral splits more often than this: where the error will not
+// fall (the speed of an ellipse a millionth as wide as long turns on a
+// millionth of its parameter), the halvings would otherwise double the work
+// at every level.
+constexpr int kMaxSplits = 2000;
 
-double adapt(const std::function<double(double)>& f, double a, double b, double allowed, int depth)
+double adapt(const std::function<double(double)>& f, double a, double b, double allowed, int depth, int& splits)
 {
     double error = 0.0;
     const double value = KronrodRule::integrate(f, a, b, 0, 0.0, &error);
-    if (!(error > allowed) || depth <= 0)
+    if (!(error > allowed) || depth <= 0 || splits <= 0)
         return value;
+    --splits;
     const double mid = 0.5 * (a + b);
-    return adapt(f, a, mid, 0.5 * allowed, depth - 1) + adapt(f, mid, b, 0.5 * allowed, depth - 1);
+    const double left = adapt(f, a, mid, 0.5 * allowed, depth - 1, splits);
+    return left + adapt(f, mid, b, 0.5 * allowed, depth - 1, splits);
 }
 }
 
@@ -148,8 +155,10 @@ double integrate(const std::function<double(double)>& f, double a, double b, dou
         const double allowed = std::fmax(absoluteTolerance, relativeTolerance * l1);
         if (!(error > allowed))
             return whole;
+        int splits = kMaxSplits;
         const double mid = 0.5 * (a + b);
-        return adapt(f, a, mid, 0.5 * allowed, kMaxDepth) + adapt(f, mid, b, 0.5 * allowed, kMaxDepth);
+        const double left = adapt(f, a, mid, 0.5 * allowed, kMaxDepth, splits);
+        return left + adapt(f, mid, b, 0.5 * allowed, kMaxDepth, splits);
     } catch (const std::exception&) {
         // The quadrature refuses a value that is not finite; so does every
         // caller of a measure.

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/math/special_functions/ellint_2.hpp>
+
 #include "host/database/AcDbArc.h"
 #include "host/database/AcDbCircle.h"
 #include "host/database/AcDbEllipse.h"
@@ -520,4 +522,21 @@ TEST(AcDbCurve, SplineLengthFollowsEveryChangeOfItsGeometry)
     double flatLength = 0.0;
     flat->getDistAtParam(1.0, flatLength);
     EXPECT_NEAR(flatLength, 3.0, 1e-12);
+}
+
+// An ellipse a millionth as wide as it is long (found by the fuzzer, where
+// its length took half a minute): its speed turns within a millionth of its
+// parameter at both ends, and the length still comes out as the closed form
+// 4 a E(e), at once.
+TEST(AcDbCurve, FlatEllipseLengthIsItsClosedForm)
+{
+    for (double ratio : {1e-6, 1e-3, 0.4}) {
+        AcDbEllipse ellipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(5, 0, 0), ratio);
+        double end = 0.0;
+        ASSERT_EQ(ellipse.getEndParam(end), Acad::eOk);
+        double length = 0.0;
+        ASSERT_EQ(ellipse.getDistAtParam(end, length), Acad::eOk);
+        const double expected = 4.0 * 5.0 * boost::math::ellint_2(std::sqrt(1.0 - ratio * ratio));
+        EXPECT_NEAR(length, expected, 1e-9 * expected) << ratio;
+    }
 }
