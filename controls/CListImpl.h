@@ -213,6 +213,26 @@ public:
         info.nPos = position;
         SetScrollInfo(m_hwnd, bar == kVerticalBar ? SB_VERT : SB_HORZ, &info, TRUE);
     }
+    // The widest of count texts in the list's font, in pixels.
+    template <typename TextOf>
+    bool ListMeasureWidest(int count, TextOf textOf, int& widest) const
+    {
+        widest = 0;
+        tk::CWindowDC dc(m_hwnd);
+        if (dc.Get() == nullptr)
+            return false;
+        tk::CSelectObject font(dc.Get(), m_Font.Get());
+        for (int i = 0; i < count; ++i) {
+            const std::wstring text = textOf(i);
+            if (text.empty())
+                continue;
+            SIZE size{0, 0};
+            if (!GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size))
+                return false;
+            widest = std::max(widest, static_cast<int>(size.cx));
+        }
+        return true;
+    }
     void ListSetTimer(unsigned id, unsigned ms)
     {
         if (m_hwnd != nullptr)

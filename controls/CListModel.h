@@ -706,6 +706,7 @@ public:
             Self().ListReleaseCapture();
             m_ButtonDown = 0;
             EndMarquee();
+            EndColumnResize();
         }
         if (!m_MouseTracked) {
             Self().ListTrackMouseLeave();
@@ -751,15 +752,18 @@ public:
     void OnLButtonUp(ListPoint point, unsigned keys)
     {
         // Releasing the capture tells the window its capture changed, which
-        // ends a marquee: what this release does is decided before.
+        // ends a marquee, a resize and a header press: what this release
+        // does is decided before.
         const bool marquee = m_MarqueeActive != 0;
+        const bool resizing = m_ColumnResizing != 0;
+        const int pressed = m_PressedColumn;
         if (m_ButtonDown)
             Self().ListReleaseCapture();
-        if (m_ColumnResizing) {
+        if (resizing) {
             ResetHeaderPress();
-        } else if (m_PressedColumn != -1) {
+        } else if (pressed != -1) {
             if (m_ShowHeader && m_SortEnabled)
-                SortOnHeaderClick(GetColumnIndex(m_PressedColumn));
+                SortOnHeaderClick(GetColumnIndex(pressed));
             ResetHeaderPress();
         }
         m_ButtonDown = 0;
@@ -787,6 +791,9 @@ public:
         Self().ListSendButtonDown(point);
         int row = -1;
         int position = -1;
+        bool onDivider = false;
+        if (HitTestHeader(point, position, onDivider) && onDivider)
+            AutoSizeColumn(position);
         if (!HitTest(point, row, position)) {
             row = -1;
             position = -1;
@@ -844,12 +851,16 @@ public:
             Self().ListRedrawHeader();
         }
         EndMarquee();
+        EndColumnResize();
     }
 
+    // Another window took the mouse: the press it interrupted ends as if
+    // released nowhere, without a sort and with no narrowing left running.
     void OnCaptureChanged()
     {
         m_ButtonDown = 0;
         EndMarquee();
+        EndColumnResize();
     }
 
     void OnTimer(unsigned id)
@@ -870,6 +881,9 @@ public:
             AutoScrollMarquee(Self().ListCursorPos());
             SelectByMarquee();
             Self().ListRedraw();
+            break;
+        case kTimerResize:
+            ResizeColumnByDrag(true, Self().ListCursorPos().x);
             break;
         case kTimerScroll:
             if (!StepScrollAnimation()) {
@@ -897,6 +911,67 @@ public:
         }
         InvalidateItem(m_FocusItem, -1);
         return 0;
+    }
+
+    // --- Column width ------------------------------------------------------
+
+    // One step of a divider drag, on a mouse move or on the narrowing timer,
+    // with the cursor's x.  At the right end of the horizontal scroll range
+    // a column cannot be made narrower by following the cursor, as the view
+    // scrolls back under it; there the timer narrows it instead, every tick
+    // by as far as the cursor is left of where the narrowing began.
+    void ResizeColumnByDrag(bool fromTimer, int x)
+    {
+        HideTitleTip();
+        const int rightEnd = m_TotalWidth - Self().ListClientSize().cx - 1;
+        const bool atRightEnd = m_HScrollPos >= rightEnd;
+        const int current = ValidPosition(m_ResizeColumn) ? m_Columns[m_ResizeColumn].m_Width : 0;
+        if (!fromTimer) {
+            const int width = std::max(0, m_ResizeStartWidth + x - m_ResizeStartX);
+            if (m_HScrollShown && atRightEnd && width < current) {
+                if (!m_ResizeTimerArmed) {
+                    m_ResizeTimerX = x;
+                    m_ResizeTimerArmed = 1;
+                    Self().ListSetTimer(kTimerResize, 20);
+                }
+                return;
+            }
+            if (!m_ResizeTimerArmed)
+                SetResizedWidth(width);
+            return;
+        }
+        if (!m_ColumnResizing || !m_HScrollShown || x > m_ResizeTimerX) {
+            // The drag goes on from here and from the width the narrowing
+            // left, or the next move would jump back to the old width.
+            Self().ListKillTimer(kTimerResize);
+            m_ResizeTimerArmed = 0;
+            m_ResizeStartX = x;
+            m_ResizeStartWidth = current;
+            return;
+        }
+        if (x >= m_ResizeStartX || !atRightEnd)
+            return;
+        const int width = std::max(0, x + current - m_ResizeTimerX);
+        m_ResizeStartWidth = width;
+        SetResizedWidth(width);
+    }
+
+    // Fits a column to the widest of its caption and its cell texts, 20
+    // pixels of room added; header images and the sort mark are not counted.
+    bool AutoSizeColumn(int position)
+    {
+        if (!ValidPosition(position) || m_Columns[position].m_Fixed)
+            return false;
+        const ListColumn& column = m_Columns[position];
+        const int rows = Self().GetItemCount();
+        int widest = 0;
+        auto text = [this, &column](int i) { return i == 0 ? column.m_Caption : Self().GetItemText(i - 1, column.m_Index); };
+        if (!Self().ListMeasureWidest(rows + 1, text, widest))
+            return false;
+        m_Columns[position].m_Width = widest + 20;
+        UpdateScrollBars(kBothBars, -1, true);
+        Self().ListRedraw();
+        return true;
     }
 
     // --- Marquee -----------------------------------------------------------
@@ -1272,12 +1347,7 @@ private:
     void OnDragMove(ListPoint point)
     {
         if (m_ColumnResizing) {
-            const int width = std::max(0, m_ResizeStartWidth + point.x - m_ResizeStartX);
-            if (ValidPosition(m_ResizeColumn) && !m_Columns[m_ResizeColumn].m_Fixed) {
-                m_Columns[m_ResizeColumn].m_Width = width;
-                UpdateScrollBars(kBothBars, -1, true);
-                Self().ListRedraw();
-            }
+            ResizeColumnByDrag(false, point.x);
             return;
         }
         const int dx = std::abs(point.x - m_DownPoint.x);
@@ -1352,6 +1422,25 @@ private:
         m_ResizeStartWidth = 0;
         m_ResizeStartX = 0;
         Self().ListRedrawHeader();
+    }
+
+    void SetResizedWidth(int width)
+    {
+        if (!ValidPosition(m_ResizeColumn) || m_Columns[m_ResizeColumn].m_Fixed)
+            return;
+        m_Columns[m_ResizeColumn].m_Width = width;
+        UpdateScrollBars(kBothBars, -1, true);
+        Self().ListRedraw();
+    }
+
+    void EndColumnResize()
+    {
+        if (m_ResizeTimerArmed) {
+            Self().ListKillTimer(kTimerResize);
+            m_ResizeTimerArmed = 0;
+        }
+        if (m_ColumnResizing || m_PressedColumn != -1)
+            ResetHeaderPress();
     }
 
     void SetHotColumn(int position)

@@ -556,6 +556,42 @@ TEST(ListModelTest, HitTestsAtBoundaryPixelsAndTheDividerZone)
     EXPECT_TRUE(divider);
 }
 
+TEST(ListModelTest, HeaderHitTestPullsCollapsedColumnsOpenOnlyWithTwoColumnsToFollow)
+{
+    struct Row {
+        const char* what;
+        std::vector<int> widths;
+        int scroll;
+        int x;
+        int position;
+        bool divider;
+    };
+    const Row rows[] = {
+        {"right of the edge, two collapsed columns then one", {60, 0, 0, 70}, 0, 62, 2, true},
+        {"left of the edge stays on the column", {60, 0, 0, 70}, 0, 57, 0, true},
+        {"on the edge itself", {60, 0, 0, 70}, 0, 60, 2, true},
+        {"one collapsed column then one", {60, 0, 70}, 0, 64, 1, true},
+        {"a collapsed last column is not reached", {60, 0}, 0, 62, 0, true},
+        {"no collapsed column follows", {60, 70, 70}, 0, 62, 0, true},
+        {"scrolled by 20", {60, 0, 0, 70}, 20, 42, 2, true},
+        {"scrolled, in the column after the zone", {60, 0, 0, 70}, 20, 46, 3, false},
+    };
+    for (const Row& row : rows) {
+        CTestList list(3);
+        list.client = ListSize{100, 200};
+        list.m_Columns.clear();
+        for (int width : row.widths)
+            list.AddColumn(L"c", width);
+        list.SetScrollPosition(kHorizontalBar, row.scroll);
+        ASSERT_EQ(list.GetHScrollPos(), row.scroll) << row.what;
+        int found = -9;
+        bool divider = false;
+        EXPECT_TRUE(list.HitTestHeader(ListPoint{row.x, 10}, found, divider)) << row.what;
+        EXPECT_EQ(found, row.position) << row.what;
+        EXPECT_EQ(divider, row.divider) << row.what;
+    }
+}
+
 TEST(ListModelTest, PressMoveAndReleaseSelectAndNotify)
 {
     CTestList list(30);
@@ -725,6 +761,205 @@ TEST(ListModelTest, MarqueeNeverOutlivesThePressNorStartsOnTheHeader)
     EXPECT_EQ(list.Selected(), std::vector<int>{2});
     list.OnLButtonUp(ListPoint{100, 90}, 0);
     EXPECT_TRUE(list.sortedBy.empty()) << "a drag is no click";
+}
+
+// A list 150 pixels wide over columns of 60, 70 and 70: the horizontal bar
+// shows and its right end is at 50.
+CTestList NarrowList(int scroll)
+{
+    CTestList list(5);
+    list.client = ListSize{150, 200};
+    list.UpdateScrollBars(kBothBars, -1, true);
+    list.SetScrollPosition(kHorizontalBar, scroll);
+    return list;
+}
+
+TEST(ListModelTest, DividerDragFollowsTheCursorUnlessNarrowingAtTheRightEnd)
+{
+    struct Row {
+        const char* what;
+        int client;
+        int scroll;
+        int position;
+        int move;
+        int width;
+        bool armed;
+    };
+    const Row rows[] = {
+        {"widened without a bar", 300, 0, 0, 30, 90, false},
+        {"narrowed without a bar", 300, 0, 0, -40, 20, false},
+        {"never below nothing", 300, 0, 0, -90, 0, false},
+        {"narrowed with the bar away from its right end", 150, 0, 1, -20, 50, false},
+        {"narrowed with the bar one short of its right end", 150, 48, 1, -20, 50, false},
+        {"narrowed at the right end: the timer takes over", 150, 50, 1, -10, 70, true},
+        {"narrowed one pixel from the right end: the timer takes over", 150, 49, 1, -10, 70, true},
+        {"widened at the right end", 150, 50, 1, 15, 85, false},
+    };
+    for (const Row& row : rows) {
+        CTestList list(5);
+        list.client = ListSize{row.client, 200};
+        list.UpdateScrollBars(kBothBars, -1, true);
+        list.SetScrollPosition(kHorizontalBar, row.scroll);
+        ListRect item;
+        ASSERT_TRUE(list.GetHeaderCellRect(row.position, item));
+        list.OnLButtonDown(ListPoint{item.right, 10}, kMouseLeft);
+        ASSERT_TRUE(list.m_ColumnResizing) << row.what;
+        list.OnMouseMove(ListPoint{item.right + row.move, 10}, kMouseLeft);
+        EXPECT_EQ(list.GetColumnWidth(row.position), row.width) << row.what;
+        EXPECT_EQ(list.TimerRuns(kTimerResize), row.armed) << row.what;
+        EXPECT_EQ(list.m_ResizeTimerArmed != 0, row.armed) << row.what;
+        if (!row.armed) {
+            const int before = row.position == 0 ? 60 : 70;
+            EXPECT_EQ(list.m_TotalWidth, 200 - before + row.width) << row.what << ": the scroll range follows the width";
+        }
+        list.OnLButtonUp(ListPoint{item.right + row.move, 10}, 0);
+        EXPECT_FALSE(list.m_ColumnResizing) << row.what;
+        EXPECT_EQ(list.m_ResizeColumn, -1) << row.what;
+        EXPECT_TRUE(list.sortedBy.empty()) << row.what << ": a divider drag does not sort";
+    }
+}
+
+TEST(ListModelTest, TheNarrowingTimerNarrowsByTheCursorsDistanceAndHandsBackWithoutAJump)
+{
+    // Scrolled to the right end: the area divider is at 130 - 50 = 80.
+    CTestList list = NarrowList(50);
+    list.OnLButtonDown(ListPoint{80, 10}, kMouseLeft);
+    list.OnMouseMove(ListPoint{70, 10}, kMouseLeft);
+    ASSERT_TRUE(list.TimerRuns(kTimerResize));
+    EXPECT_EQ(list.TimerRuns(kTimerResize) ? list.timers.at(kTimerResize) : 0u, 20u);
+    EXPECT_EQ(list.m_ResizeTimerX, 70);
+    struct Tick {
+        int x;
+        int width;
+    };
+    // Every tick narrows by as far as the cursor is left of 70.
+    for (const Tick& tick : {Tick{70, 70}, Tick{65, 65}, Tick{65, 60}, Tick{62, 52}}) {
+        list.cursor = ListPoint{tick.x, 10};
+        list.OnTimer(kTimerResize);
+        EXPECT_EQ(list.GetColumnWidth(1), tick.width) << tick.x;
+        EXPECT_EQ(list.GetHScrollPos(), list.m_TotalWidth - 150) << "still at the right end";
+    }
+    list.OnMouseMove(ListPoint{40, 10}, kMouseLeft);
+    EXPECT_EQ(list.GetColumnWidth(1), 52) << "moves wait for the timer";
+    // Right of where the narrowing began: the timer ends and the cursor leads
+    // again from the width reached.
+    list.cursor = ListPoint{75, 10};
+    list.OnTimer(kTimerResize);
+    EXPECT_FALSE(list.TimerRuns(kTimerResize));
+    EXPECT_FALSE(list.m_ResizeTimerArmed);
+    list.SetScrollPosition(kHorizontalBar, 0);
+    list.OnMouseMove(ListPoint{78, 10}, kMouseLeft);
+    EXPECT_EQ(list.GetColumnWidth(1), 55);
+
+    // Narrowed by moves first, then at the right end by the timer: when the
+    // timer ends, the width the moves reached is where the drag goes on.
+    CTestList moved = NarrowList(40);
+    moved.OnLButtonDown(ListPoint{90, 10}, kMouseLeft);
+    moved.OnMouseMove(ListPoint{70, 10}, kMouseLeft);
+    ASSERT_EQ(moved.GetColumnWidth(1), 50);
+    ASSERT_EQ(moved.GetHScrollPos(), 30) << "the narrower columns scrolled the view to its new right end";
+    moved.OnMouseMove(ListPoint{60, 10}, kMouseLeft);
+    ASSERT_TRUE(moved.m_ResizeTimerArmed);
+    moved.cursor = ListPoint{65, 10};
+    moved.OnTimer(kTimerResize);
+    ASSERT_FALSE(moved.m_ResizeTimerArmed);
+    moved.OnMouseMove(ListPoint{66, 10}, kMouseLeft);
+    EXPECT_EQ(moved.GetColumnWidth(1), 51) << "one pixel right, one pixel wider";
+
+    // Released while narrowing: the next tick only ends the timer.
+    CTestList released = NarrowList(50);
+    released.OnLButtonDown(ListPoint{80, 10}, kMouseLeft);
+    released.OnMouseMove(ListPoint{70, 10}, kMouseLeft);
+    released.OnLButtonUp(ListPoint{70, 10}, 0);
+    released.cursor = ListPoint{10, 10};
+    released.OnTimer(kTimerResize);
+    EXPECT_FALSE(released.TimerRuns(kTimerResize));
+    EXPECT_EQ(released.GetColumnWidth(1), 70);
+}
+
+TEST(ListModelTest, ALostPressLeavesNoResizeNoPressedColumnAndNoTimer)
+{
+    struct Row {
+        const char* what;
+        int ending;  // 0 cancel mode, 1 capture changed, 2 move without the button
+        bool onDivider;
+    };
+    const Row rows[] = {
+        {"cancel mode while narrowing", 0, true},   {"capture lost while narrowing", 1, true},
+        {"button up elsewhere while narrowing", 2, true}, {"capture lost on a pressed header item", 1, false},
+        {"cancel mode on a pressed header item", 0, false},
+    };
+    for (const Row& row : rows) {
+        CTestList list = NarrowList(50);
+        list.OnLButtonDown(ListPoint{row.onDivider ? 80 : 40, 10}, kMouseLeft);
+        list.OnMouseMove(ListPoint{row.onDivider ? 70 : 41, 10}, kMouseLeft);
+        ASSERT_EQ(list.m_ResizeTimerArmed != 0, row.onDivider) << row.what;
+        if (row.ending == 0)
+            list.OnCancelMode();
+        else if (row.ending == 1)
+            list.OnCaptureChanged();
+        else
+            list.OnMouseMove(ListPoint{70, 10}, 0);
+        EXPECT_FALSE(list.m_ColumnResizing) << row.what;
+        EXPECT_EQ(list.m_ResizeColumn, -1) << row.what;
+        EXPECT_EQ(list.m_PressedColumn, -1) << row.what;
+        EXPECT_FALSE(list.m_ResizeTimerArmed) << row.what;
+        EXPECT_FALSE(list.TimerRuns(kTimerResize)) << row.what;
+        list.OnMouseMove(ListPoint{20, 10}, kMouseLeft);
+        list.OnLButtonUp(ListPoint{20, 10}, 0);
+        EXPECT_EQ(list.GetColumnWidth(1), 70) << row.what;
+        EXPECT_TRUE(list.sortedBy.empty()) << row.what;
+    }
+}
+
+TEST(ListModelTest, AutoSizeFitsTheWidestTextOfTheColumn)
+{
+    struct Row {
+        const char* what;
+        int position;
+        std::wstring caption;
+        std::vector<std::wstring> names;
+        bool fixed;
+        bool done;
+        int width;
+    };
+    const Row rows[] = {
+        {"texts of 50 and 80, caption of 30", 0, L"abc", {L"xxxxx", L"xxxxxxxx"}, false, true, 100},
+        {"the caption is the widest", 0, L"abcdefghijkl", {L"xxxxx"}, false, true, 140},
+        {"no rows", 0, L"abc", {}, false, true, 50},
+        {"texts asked by the creation index", 1, L"Area", {L"xxxxxxxxxxxxxxxx", L"y"}, false, true, 60},
+        {"a fixed column", 0, L"abc", {L"xxxxx"}, true, false, 60},
+        {"no such column", 3, L"abc", {L"xxxxx"}, false, false, 0},
+        {"a text that cannot be measured", 0, L"abc", {L"xxxxx", L"?"}, false, false, 60},
+    };
+    for (const Row& row : rows) {
+        CTestList list(0);
+        list.names = row.names;
+        list.unmeasurable = L"?";
+        if (row.position < list.GetColumnCount()) {
+            list.m_Columns[static_cast<std::size_t>(row.position)].m_Caption = row.caption;
+            list.m_Columns[static_cast<std::size_t>(row.position)].m_Fixed = row.fixed ? 1 : 0;
+        }
+        EXPECT_EQ(list.AutoSizeColumn(row.position), row.done) << row.what;
+        EXPECT_EQ(list.GetColumnWidth(row.position), row.width) << row.what;
+        EXPECT_EQ(list.m_TotalWidth, 200 + (row.position == 0 ? row.width - 60 : row.position == 1 ? row.width - 70 : 0))
+            << row.what;
+    }
+
+    // A double click on a divider fits that column; elsewhere on the header
+    // it fits none.  Both report the double click.
+    CTestList list(0);
+    list.names = {L"xxxxx", L"xxxxxxxx"};
+    list.m_Columns[0].m_Caption = L"abc";
+    list.OnLButtonDblClk(ListPoint{30, 10});
+    EXPECT_EQ(list.GetColumnWidth(0), 60);
+    list.OnLButtonUp(ListPoint{30, 10}, 0);
+    list.OnLButtonDblClk(ListPoint{63, 10});
+    EXPECT_EQ(list.GetColumnWidth(0), 100);
+    list.OnLButtonUp(ListPoint{63, 10}, 0);
+    EXPECT_FALSE(list.m_ColumnResizing);
+    EXPECT_EQ(list.Count(NotifyDoubleClick), 2);
+    EXPECT_EQ(list.sortedBy, std::vector<int>{0}) << "only the release of the press on the item sorts";
 }
 
 TEST(ListModelTest, ColumnsAndTheirGetters)

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <list>
 #include <memory>
 #include <string>
@@ -376,6 +377,137 @@ TEST_F(ListWindowTest, ASystemChangeMeasuresAgainAndKeepsTheSelectionAndTheView)
         EXPECT_TRUE(IsWindow(list.DropArrowsWindow())) << message;
         EXPECT_EQ(list.m_BackColor, GetSysColor(COLOR_WINDOW)) << message;
     }
+}
+
+// The mouse as the user moves it: the cursor put on a client point of a
+// window, the left button pressed and released through the input queue.
+void MoveMouseTo(HWND hwnd, int x, int y)
+{
+    POINT screen{x, y};
+    ClientToScreen(hwnd, &screen);
+    SetCursorPos(screen.x, screen.y);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = screen.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = screen.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+}
+
+void LeftButton(bool down)
+{
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    SendInput(1, &input, sizeof input);
+}
+
+void PumpFor(DWORD milliseconds)
+{
+    const DWORD start = GetTickCount();
+    do {
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageW(&msg);
+        }
+        Sleep(5);
+    } while (GetTickCount() - start < milliseconds);
+}
+
+TEST_F(ListWindowTest, DividerDragDoubleClickAndTheNarrowingTimerByTheMouse)
+{
+    CListTestDialog& dialog = Open(false);
+    CListAreaData& list = dialog.area;
+    AddRegions(list, 6);
+    HWND hwnd = list.Hwnd();
+    const int y = list.m_HeaderHeight / 2;
+    PumpFor(50);
+
+    // The index column's divider dragged 35 pixels right.
+    MoveMouseTo(hwnd, 61, y);
+    PumpFor(30);
+    LeftButton(true);
+    PumpFor(30);
+    EXPECT_TRUE(list.m_ColumnResizing);
+    EXPECT_EQ(GetCapture(), hwnd);
+    MoveMouseTo(hwnd, 96, y);
+    PumpFor(30);
+    EXPECT_EQ(list.GetColumnWidth(0), 95);
+    LeftButton(false);
+    PumpFor(30);
+    EXPECT_FALSE(list.m_ColumnResizing);
+    EXPECT_NE(GetCapture(), hwnd);
+    EXPECT_EQ(list.m_SortColumn, -1) << "a divider drag does not sort";
+    EXPECT_EQ(list.m_TotalWidth, 95 + 70 + 70);
+
+    // A double click on the perimeter divider fits the column to its widest
+    // text in the list's font, with 20 pixels of room.
+    dialog.received.clear();
+    const int divider = 95 + 70 + 70;
+    MoveMouseTo(hwnd, divider, y);
+    PumpFor(30);
+    for (int click = 0; click < 2; ++click) {
+        LeftButton(true);
+        LeftButton(false);
+    }
+    PumpFor(50);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    tk::CFont font(CreateFontIndirectW(&metrics.lfMessageFont));
+    tk::CWindowDC dc(hwnd);
+    tk::CSelectObject selected(dc.Get(), font.Get());
+    int widest = 0;
+    std::vector<std::wstring> texts{list.m_Columns[2].m_Caption};
+    for (int row = 0; row < list.GetItemCount(); ++row)
+        texts.push_back(list.GetItemText(row, 2));
+    for (const std::wstring& text : texts) {
+        SIZE size{};
+        GetTextExtentPoint32W(dc.Get(), text.c_str(), static_cast<int>(text.size()), &size);
+        widest = std::max(widest, static_cast<int>(size.cx));
+    }
+    EXPECT_EQ(list.GetColumnWidth(2), widest + 20);
+    EXPECT_FALSE(list.m_ColumnResizing);
+    EXPECT_EQ(std::count_if(dialog.received.begin(), dialog.received.end(),
+                            [](const Received& r) { return r.code == NotifyDoubleClick; }),
+              1);
+
+    // A wide last column scrolled to the right end: dragging its divider
+    // left narrows it on the timer while the button is held, and a capture
+    // taken away ends it all.
+    list.SetColumnWidth(2, 500);
+    list.UpdateScrollBars(kBothBars, -1, true);
+    SendMessageW(hwnd, WM_HSCROLL, SB_RIGHT, 0);
+    PumpFor(30);
+    ListRect last;
+    ASSERT_TRUE(list.GetHeaderCellRect(2, last));
+    ASSERT_GT(list.GetHScrollPos(), 0);
+    MoveMouseTo(hwnd, last.right - 1, y);
+    PumpFor(30);
+    LeftButton(true);
+    PumpFor(30);
+    ASSERT_TRUE(list.m_ColumnResizing);
+    MoveMouseTo(hwnd, last.right - 11, y);
+    PumpFor(30);
+    EXPECT_TRUE(list.m_ResizeTimerArmed);
+    EXPECT_EQ(list.GetColumnWidth(2), 500) << "the cursor alone cannot narrow it here";
+    // Held 10 pixels left of where the narrowing began.
+    MoveMouseTo(hwnd, last.right - 21, y);
+    PumpFor(200);
+    const int narrowed = list.GetColumnWidth(2);
+    EXPECT_LT(narrowed, 500 - 30) << "some ticks of 10 pixels each";
+    EXPECT_EQ(list.GetHScrollPos(), list.m_TotalWidth - list.m_HScrollPage) << "the view stays at its right end";
+    SetCapture(dialog.Hwnd());
+    EXPECT_FALSE(list.m_ColumnResizing);
+    EXPECT_FALSE(list.m_ResizeTimerArmed);
+    PumpFor(100);
+    EXPECT_EQ(list.GetColumnWidth(2), narrowed) << "no tick after the capture was lost";
+    ReleaseCapture();
+    LeftButton(false);
+    PumpFor(30);
+    EXPECT_EQ(list.GetColumnWidth(2), narrowed);
+    EXPECT_EQ(list.m_PressedColumn, -1);
 }
 
 // A list of many rows that counts the cell texts its painting asks for.

@@ -2,8 +2,10 @@
 // A list template without a window for the model's tests: the inputs a
 // window would give are plain members the test sets, and every effect the
 // model asks for is recorded for the test to read.
+#include <algorithm>
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "controls/CListModel.h"
@@ -30,6 +32,7 @@ public:
     bool headerTheme = false;
     int imageWidth = 16;
     bool framesCanBeMade = true;
+    std::wstring unmeasurable;
 
     // Effects.
     std::vector<RecordedNotify> notified;
@@ -55,6 +58,20 @@ public:
     void ListRedrawRect(const ListRect&) { ++redraws; }
     void ListRedrawHeader() { ++redraws; }
     void ListSetScrollBar(int, int, int, int) {}
+    // Every character is 10 pixels wide; the text `unmeasurable` cannot be
+    // measured.
+    template <typename TextOf>
+    bool ListMeasureWidest(int count, TextOf textOf, int& widest) const
+    {
+        widest = 0;
+        for (int i = 0; i < count; ++i) {
+            const std::wstring text = textOf(i);
+            if (!unmeasurable.empty() && text == unmeasurable)
+                return false;
+            widest = std::max(widest, 10 * static_cast<int>(text.size()));
+        }
+        return true;
+    }
     void ListSetTimer(unsigned id, unsigned ms) { timers[id] = ms; }
     void ListKillTimer(unsigned id) { timers.erase(id); }
     void ListSetCapture() { captured = true; }
