@@ -12,9 +12,21 @@
 #include "core/Globals.h"
 #include "core/SettingsFile.h"
 #include "core/UiTexts.h"
+#include "core/Warnings.h"
 #include "host/app/AcDbHostApplicationServices.h"
 
 CAppState* g_appState = nullptr;
+
+namespace {
+
+// The warnings take their texts from the application object while there is
+// one.
+std::wstring AppStateText(int id, const std::wstring& fallback)
+{
+    return g_appState != nullptr ? g_appState->GetText(id) : fallback;
+}
+
+}
 
 namespace {
 
@@ -30,6 +42,7 @@ CAppState::CAppState()
 {
     WriteDebugText((boost::format("\nNum Threads: %d") % std::thread::hardware_concurrency()).str());
     g_appState = this;
+    SetWarningTextSource(AppStateText);
     g_inputTol.setEqualPoint(0.001);
     g_inputTol.setEqualVector(0.001);
     m_languageId = acdbHostApplicationServices()->getProductLocaleId();

@@ -1,5 +1,9 @@
 #include "core/DebugOutput.h"
 
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
 #if defined(_WIN32)
 #include <windows.h>
 #else
@@ -8,13 +12,44 @@
 
 bool g_debugTrace = false;
 
+namespace {
+
+DebugSink& Sink()
+{
+    static DebugSink s_sink;
+    return s_sink;
+}
+
+#if !defined(_WIN32)
+bool DeveloperAsked()
+{
+    static const bool s_asked = [] {
+        const char* value = std::getenv("ZONIMAX_DEBUG_OUTPUT");
+        return value != nullptr && *value != '\0' && std::strcmp(value, "0") != 0;
+    }();
+    return s_asked;
+}
+#endif
+
+}
+
 void WriteDebugText(const std::string& text)
 {
+    if (const DebugSink& sink = Sink()) {
+        sink(text);
+        return;
+    }
 #if defined(_WIN32)
     OutputDebugStringA(text.c_str());
 #else
-    // No debugger channel here: the native builds are for tests, and the
-    // trace goes where a test run shows it.
-    std::fputs(text.c_str(), stderr);
+    if (DeveloperAsked())
+        std::fputs(text.c_str(), stderr);
 #endif
+}
+
+DebugSink SetDebugSink(DebugSink sink)
+{
+    DebugSink previous = std::move(Sink());
+    Sink() = std::move(sink);
+    return previous;
 }

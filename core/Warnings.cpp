@@ -2,7 +2,6 @@
 
 #include <boost/format.hpp>
 
-#include "core/CAppState.h"
 #include "core/DebugOutput.h"
 #include "core/Globals.h"
 
@@ -32,13 +31,28 @@ WarningPresenter& Presenter()
     return s_presenter;
 }
 
+WarningTextSource& TextSource()
+{
+    static WarningTextSource s_source = nullptr;
+    return s_source;
+}
+
+std::wstring Text(int id, const std::wstring& fallback)
+{
+    const WarningTextSource source = TextSource();
+    return source != nullptr ? source(id, fallback) : fallback;
+}
+
+}
+
+void SetWarningTextSource(WarningTextSource source)
+{
+    TextSource() = source;
 }
 
 std::wstring WarningCaption()
 {
-    const std::wstring product = g_appState != nullptr ? g_appState->GetText(1050) : g_productName;
-    const std::wstring message = g_appState != nullptr ? g_appState->GetText(10) : std::wstring(L"Message");
-    return (boost::wformat(L"%s %s") % product % message).str();
+    return (boost::wformat(L"%s %s") % Text(1050, g_productName) % Text(10, L"Message")).str();
 }
 
 void ShowWarning(const std::wstring& text)
@@ -54,7 +68,7 @@ void ShowDebugWarning(const std::wstring& text)
 
 void ShowNoClosedAreaWarning()
 {
-    ShowWarning(g_appState != nullptr ? g_appState->GetText(1500) : std::wstring(L"Closed area was not found!"));
+    ShowWarning(Text(1500, L"Closed area was not found!"));
 }
 
 WarningPresenter SetWarningPresenter(WarningPresenter presenter)

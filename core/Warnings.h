@@ -18,3 +18,11 @@ using WarningPresenter = std::function<void(const std::wstring& caption, const s
 WarningPresenter SetWarningPresenter(WarningPresenter presenter);
 
 std::wstring WarningCaption();
+
+// Where the texts of the captions and of the fixed warnings come from: the
+// application's text table in the language of the host, once the
+// application object is linked in (it sets itself here); without one the
+// English fallback stands.  A plain function, so that it outlives every
+// application object it asks.
+using WarningTextSource = std::wstring (*)(int id, const std::wstring& fallback);
+void SetWarningTextSource(WarningTextSource source);

@@ -17,13 +17,9 @@
 #include "core/Warnings.h"
 #include "engine/elements/CToleranceSetup.h"
 #include "engine/elements/CurveConversion.h"
-#include "engine/elements/ElementCleanup.h"
-#include "engine/elements/ElementDiscretisation.h"
 #include "engine/elements/EngineRunGuard.h"
 #include "engine/elements/FuzzValues.h"
-#include "engine/loops/CBoundaryNodeGraph.h"
-#include "engine/loops/HullStage.h"
-#include "engine/loops/RegionTracing.h"
+#include "engine/loops/FindRegions.h"
 #include "host/app/AcDbHostApplicationServices.h"
 #include "host/database/AcDbArc.h"
 #include "host/database/AcDbCircle.h"
@@ -31,7 +27,6 @@
 #include "host/database/AcDbDatabase.h"
 #include "host/database/AcDbExtents.h"
 #include "host/database/AcDbSpline.h"
-#include "host/geometry/AcGeCircArc2d.h"
 #include "picking/CDivData.h"
 #include "picking/ElementConversion.h"
 #include "picking/EntityCollection.h"
@@ -208,106 +203,6 @@ void ProjectOtherGroups(CSourceCurveMap& mainMap, CurveList& curves, const AcGeP
     }
 }
 
-void ReleaseSources(ElementList& elements)
-{
-    for (auto& element : elements)
-        element->ClearSource();
-}
-
-void DestroyElements(CDivData& context)
-{
-    context.m_Regions.clear();
-    context.m_Outlines.clear();
-    context.m_ElementSets.clear();
-    DestroyElementList(context.MainElementList);
-    DestroyElementList(context.m_ClosedElements);
-}
-
-// Each proximity group on its own: the clean-up steps, the closed elements
-// set apart, the hull stage; then all groups back into the element list.
-void PrepareElementSets(CDivData& context)
-{
-    try {
-        GroupBoxList boxes;
-        ProcessEndPointTree(context.MainElementList, context.m_ElementSets, boxes);
-        DebugTrace("\n--- MainElementList Len: " + std::to_string(context.MainElementList.size()) + " ");
-        for (const ElementGroup& set : context.m_ElementSets)
-            DebugTrace("\n--- ElementSet Len: " + std::to_string(set.size()) + " ");
-        ElementList collected;
-        for (ElementGroup& set : context.m_ElementSets) {
-            ElementList working;
-            for (ElementPos position : set)
-                working.splice(working.end(), context.MainElementList, position);
-            set.clear();
-            DebugTrace("\nSize O-1: " + std::to_string(working.size()) + " ");
-            SimplifyElementList(working);
-            ElementList closed;
-            SeparateClosedElements(working, closed);
-            RemoveDuplicateClosedElements(closed);
-            RunHullStage(working);
-            context.m_ClosedElements.splice(context.m_ClosedElements.end(), closed);
-            collected.splice(collected.end(), working);
-        }
-        context.m_ElementSets.clear();
-        context.MainElementList.splice(context.MainElementList.end(), collected);
-    } catch (const krv_exception&) {
-        DestroyElements(context);
-        throw;
-    }
-}
-
-// Closed arcs become circles, circles enter the graph as two half arcs, and
-// every other closed element is a region by itself.
-void SettleClosedElements(CDivData& context)
-{
-    ElementList& elements = context.MainElementList;
-    for (auto it = elements.begin(); it != elements.end();) {
-        CKrvElement& element = **it;
-        if (element.m_Kind == kKindArc && element.IsClosed()) {
-            PromoteClosedArc(element);
-            auto next = std::next(it);
-            context.m_ClosedElements.splice(context.m_ClosedElements.end(), elements, it);
-            it = next;
-        } else {
-            ++it;
-        }
-    }
-    for (auto& element : context.m_ClosedElements) {
-        if (element->m_Kind == kKindArc && element->IsClosed())
-            PromoteClosedArc(*element);
-    }
-    ElementList circles;
-    MoveElementsOfKind(context.m_ClosedElements, kKindCircle, circles);
-    for (const auto& circle : circles)
-        SplitFullCircle(*circle, elements);
-    DestroyElementList(circles);
-    context.m_Regions.clear();
-    for (auto& element : context.m_ClosedElements)
-        context.m_Regions.emplace_back(element.get());
-    ReleaseSources(elements);
-    ReleaseSources(context.m_ClosedElements);
-}
-
-void TraceGraph(CDivData& context)
-{
-    try {
-        CBoundaryNodeGraph graph;
-        BuildNodeGraph(context.MainElementList, graph);
-        // An open element whose two ends met within the tolerance is no edge
-        // of the graph but a region of its own, like a closed one.
-        for (CKrvElement* element : graph.SelfClosedElements())
-            context.m_Regions.emplace_back(element);
-        CBoundaryNodeGraph copy(graph);
-        context.m_Outlines.clear();
-        TraceOutlinePass(copy, context.m_Outlines);
-        SelectOuterOutlines(context.m_Regions, context.m_Outlines);
-        TraceRegionPass(graph, context.m_Regions);
-    } catch (const krv_exception&) {
-        context.m_Regions.clear();
-        throw;
-    }
-}
-
 }
 
 void ResolveTargetLayer(CDivData& context)
@@ -327,20 +222,6 @@ void ResolveTargetLayer(CDivData& context)
         FindOrCreateLayer(L"Zonimax", context.m_TargetLayerId);
 }
 
-void PromoteClosedArc(CKrvElement& element)
-{
-    if (element.m_Kind != kKindArc)
-        return;
-    const auto* arc = dynamic_cast<const AcGeCircArc2d*>(element.m_Curve.get());
-    if (arc == nullptr)
-        return;
-    element.m_Curve = std::make_unique<AcGeCircArc2d>(arc->center(), arc->radius());
-    element.m_Kind = kKindCircle;
-    element.m_SampleTree.clear();
-    element.m_SampleEntries.clear();
-    element.m_Samples.clear();
-}
-
 int RunEngineOnXY(CDivData& context, const CurveList& curves)
 {
     const std::vector<const AcDbEntity*> entities(curves.begin(), curves.end());
@@ -348,24 +229,9 @@ int RunEngineOnXY(CDivData& context, const CurveList& curves)
     if (context.m_Tolerance.Status() == kKrvFailed)
         ShowWarning(L"Critical FUZZ error.");
     ConvertCurvesToElements(curves, context.MainElementList);
-    PrepareElementSets(context);
-    SettleClosedElements(context);
-    TraceGraph(context);
-    if (context.m_Regions.empty()) {
-        ShowNoClosedAreaWarning();
-    } else {
-        try {
-            FinishRegions(context.m_Regions, CSettingsData::IsIslandDetectionOn());
-        } catch (const krv_exception&) {
-            // Regions whose islands were only partly found measure wrong.
-            context.m_Regions.clear();
-            throw;
-        }
-        // Every region traced was below the smallest area kept (a flat
-        // ellipse, a sliver): the run found nothing and says so.
-        if (context.m_Regions.empty())
-            ShowNoClosedAreaWarning();
-    }
+    CRegionOptions options;
+    options.m_IslandDetection = CSettingsData::IsIslandDetectionOn();
+    context.m_Report = FindRegions(context.RegionLists(), context.m_Tolerance, options);
     if (!context.m_Regions.empty())
         g_runStatus = 2;
     return kKrvDone;

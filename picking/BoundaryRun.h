@@ -5,7 +5,6 @@
 #include "picking/CurvePlane.h"
 
 class CDivData;
-class CKrvElement;
 
 // 100 when the run went through (regions found or not, or cancelled), 700
 // when no curve spans a plane or the curves are too large to be measured in
@@ -17,8 +16,8 @@ extern const wchar_t kTooLargeToMeasure[];
 void RunBoundaryStep(CDivData& context);
 
 // The second half of the pass, once every curve lies on the XY plane: the
-// tolerances, the elements, the clean-up per element group, the tracing
-// passes and the islands, into the context's regions and outlines.  The
+// tolerances and the elements, then FindRegions into the context's lists
+// (its report in m_Report).  The
 // curves stay the caller's.  Sets g_runStatus to 2 when regions were found;
 // a cancel ends it by krv_exception 755 with the context's lists emptied.
 int RunEngineOnXY(CDivData& context, const CurveList& curves);
@@ -27,6 +26,3 @@ int RunEngineOnXY(CDivData& context, const CurveList& curves);
 // the current layer made usable, or the layer the settings name; the
 // product's own layer when neither can be had.  Into m_TargetLayerId.
 void ResolveTargetLayer(CDivData& context);
-
-// A closed circular arc becomes the full circle it draws.
-void PromoteClosedArc(CKrvElement& element);

@@ -14,6 +14,7 @@
 #include "engine/elements/CToleranceSetup.h"
 #include "engine/elements/ElementDiscretisation.h"
 #include "engine/loops/CKrvClosedLoop.h"
+#include "engine/loops/FindRegions.h"
 #include "host/database/AcDbEntity.h"
 #include "host/database/AcDbObjectId.h"
 #include "host/editor/AdsDefs.h"
@@ -60,6 +61,11 @@ public:
     // Elements that are closed curves by themselves.
     ElementList m_ClosedElements;
     std::deque<AcDbObjectId> m_LockedLayers;
+    // What the region search of the last run left out, and why.
+    CRegionReport m_Report;
+
+    // The lists the region search works in.
+    CRegionLists RegionLists() { return {MainElementList, m_ElementSets, m_ClosedElements, m_Regions, m_Outlines}; }
 };
 
 // The context being run, or null between commands.

@@ -14,8 +14,9 @@ namespace {
 
 // A walk that gave no loop: the graph was left in a state the walk cannot
 // use.  Only a debugging user sees it; the walk goes on with the rest.
-void ReportShortPath(const char* code, std::size_t nodes)
+void ReportShortPath(const char* code, std::size_t nodes, std::size_t& shortPaths)
 {
+    ++shortPaths;
     ShowDebugWarning(L"\nCritical error " + std::wstring(code, code + std::char_traits<char>::length(code)) +
                      L". Bimap size: " + std::to_wstring(nodes));
 }
@@ -36,6 +37,12 @@ const CKrvClosedLoop* KeepCounterClockwise(CTracePath& path, LoopList& loops)
 
 int TraceOutlinePass(CBoundaryNodeGraph& graph, LoopList& outlines)
 {
+    std::size_t shortPaths = 0;
+    return TraceOutlinePass(graph, outlines, shortPaths);
+}
+
+int TraceOutlinePass(CBoundaryNodeGraph& graph, LoopList& outlines, std::size_t& shortPaths)
+{
     // Asked after every walk: with one outline per component, a scan of all
     // outlines would make a drawing of many separate parts quadratic.
     LoopEnclosures enclosures;
@@ -50,7 +57,7 @@ int TraceOutlinePass(CBoundaryNodeGraph& graph, LoopList& outlines)
         if (path.Empty()) {
             // A walk that found no edge removes none, so another would fare
             // no better.
-            ReportShortPath("555-1", graph.NodeCount());
+            ReportShortPath("555-1", graph.NodeCount(), shortPaths);
             break;
         }
         graph.RemovePathEdges(path);
@@ -58,7 +65,7 @@ int TraceOutlinePass(CBoundaryNodeGraph& graph, LoopList& outlines)
             if (const CKrvClosedLoop* outline = KeepCounterClockwise(path, outlines))
                 AddToEnclosures(*outline, enclosures);
         } else {
-            ReportShortPath("555-1", graph.NodeCount());
+            ReportShortPath("555-1", graph.NodeCount(), shortPaths);
         }
         DropEnclosedComponents(graph, enclosures);
         PollAbort();
@@ -81,6 +88,12 @@ int SelectOuterOutlines(const LoopList& regions, LoopList& outlines)
 
 int TraceRegionPass(CBoundaryNodeGraph& graph, LoopList& regions)
 {
+    std::size_t shortPaths = 0;
+    return TraceRegionPass(graph, regions, shortPaths);
+}
+
+int TraceRegionPass(CBoundaryNodeGraph& graph, LoopList& regions, std::size_t& shortPaths)
+{
     CResumableWalk walk(graph, TurnFace);
     while (!graph.IsEmpty()) {
         CTracePath path;
@@ -96,10 +109,10 @@ int TraceRegionPass(CBoundaryNodeGraph& graph, LoopList& regions)
                 closing = *path.At(1);
                 KeepCounterClockwise(path, regions);
             } else {
-                ReportShortPath("555-1", graph.NodeCount());
+                ReportShortPath("555-1", graph.NodeCount(), shortPaths);
             }
         } else if (path.Size() < 2) {
-            ReportShortPath("555-2", graph.NodeCount());
+            ReportShortPath("555-2", graph.NodeCount(), shortPaths);
         }
         // The walk's closing edge goes whatever became of the walk.  Without
         // one the graph cannot shrink, so the pass ends instead of walking
@@ -114,9 +127,18 @@ int TraceRegionPass(CBoundaryNodeGraph& graph, LoopList& regions)
 
 int FinishRegions(LoopList& regions, bool islandDetection)
 {
+    std::size_t smallLoops = 0;
+    std::size_t islandsDropped = 0;
+    return FinishRegions(regions, islandDetection, smallLoops, islandsDropped);
+}
+
+int FinishRegions(LoopList& regions, bool islandDetection, std::size_t& smallLoops, std::size_t& islandsDropped)
+{
     if (regions.empty())
         return kKrvFailed;
+    const std::size_t traced = regions.size();
     RemoveSmallLoops(regions, 1e-5);
+    smallLoops += traced - regions.size();
     if (regions.empty())
         return kKrvFailed;
     FindIslands(regions);
@@ -125,7 +147,9 @@ int FinishRegions(LoopList& regions, bool islandDetection)
             region.BuildIslandBoundaries();
     } else {
         ResetIslands(regions);
+        const std::size_t kept = regions.size();
         RemoveIslandLoops(regions);
+        islandsDropped += kept - regions.size();
     }
     return kKrvDone;
 }

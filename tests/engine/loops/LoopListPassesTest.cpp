@@ -109,9 +109,11 @@ TEST_F(LoopListPassesTest, NetAreasAndPerimeters)
              l.push_back(MakeLine(0.15, 0.45, 1, 0));
          },
          {0.225, kPi / 2 - 0.225}, {2.436111, kPi + 2.436111}, 1e-6},
+        // The perimeter is the drawn arc's: the gap the run closes is not
+        // drawn.
         {"arc closing within the tolerance",
          [ef](ElementList& l, ElementList&) { l.push_back(MakeArc(5, 5, 1, 0.0, 2.0 * kPi - 0.5 * ef)); },
-         {kPi}, {2 * kPi}, 1e-6},
+         {kPi}, {2 * kPi - 0.5 * ef}, 1e-6},
         {"dumbbell", [](ElementList& l, ElementList&) {
              l.push_back(MakeLine(0, 0, 1, 0));
              l.push_back(MakeLine(1, 0, 1, 0.5));
@@ -260,17 +262,17 @@ TEST_F(LoopListPassesTest, IslandBoundaries)
     TraceRegions(elements, closed, traced);
     const CKrvClosedLoop& outer = ByArea(traced.m_Regions, 100.0);
     ASSERT_EQ(outer.m_HoleLists.size(), 3u);
-    // A circle kept whole: its leftmost and rightmost points.
-    const VertexList& single = outer.m_HoleLists[0];
-    ASSERT_EQ(single.size(), 2u);
-    EXPECT_EQ(single[0].second, 1.0);
-    EXPECT_EQ(single[1].second, 1.0);
+    // Each circle, the closed one as well (a run splits every circle),
+    // as its two half arcs walked clockwise, between them the islands'
+    // common outline.
+    for (std::size_t hole : {0u, 2u}) {
+        const VertexList& circle = outer.m_HoleLists[hole];
+        ASSERT_EQ(circle.size(), 2u) << hole;
+        EXPECT_DOUBLE_EQ(circle[0].second, -1.0) << hole;
+        EXPECT_DOUBLE_EQ(circle[1].second, -1.0) << hole;
+        EXPECT_NEAR(circle[0].first.distanceTo(circle[1].first), 2.0, 1e-12) << hole;
+    }
     EXPECT_EQ(outer.m_HoleLists[1].size(), 6u);
-    // The circle's two half arcs, walked clockwise.
-    const VertexList& circle = outer.m_HoleLists[2];
-    ASSERT_EQ(circle.size(), 2u);
-    EXPECT_DOUBLE_EQ(circle[0].second, -1.0);
-    EXPECT_DOUBLE_EQ(circle[1].second, -1.0);
     CKrvClosedLoop& measured = const_cast<CKrvClosedLoop&>(outer);
     EXPECT_NEAR(measured.GetArea(), 100.0 - 2.0 - 2.0 * kPi, 1e-9);
 }

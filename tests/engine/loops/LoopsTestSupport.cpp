@@ -4,6 +4,7 @@
 #include <cmath>
 #include <sstream>
 
+#include "engine/elements/CToleranceSetup.h"
 #include "engine/loops/LoopListPasses.h"
 #include "engine/loops/RegionTracing.h"
 #include "host/geometry/AcGeEllipArc2d.h"
@@ -37,17 +38,11 @@ void SplitCircles(ElementList& elements)
 
 void TraceRegions(ElementList& elements, ElementList& closed, CTracedRegions& traced, bool islandDetection)
 {
-    SplitCircles(elements);
-    CBoundaryNodeGraph graph;
-    BuildNodeGraph(elements, graph);
-    for (auto& element : closed)
-        traced.m_Regions.emplace_back(element.get());
-    for (CKrvElement* element : graph.SelfClosedElements())
-        traced.m_Regions.emplace_back(element);
-    CBoundaryNodeGraph copy(graph);
-    TraceOutlinePass(copy, traced.m_Outlines);
-    TraceRegionPass(graph, traced.m_Regions);
-    FinishRegions(traced.m_Regions, islandDetection);
+    elements.splice(elements.end(), closed);
+    CRegionOptions options;
+    options.m_IslandDetection = islandDetection;
+    traced.m_Report = FindRegions({elements, traced.m_ElementSets, closed, traced.m_Regions, traced.m_Outlines},
+                                  CToleranceSetup(), options);
 }
 
 void TraceFaceLoops(ElementList& elements, LoopList& faces)

@@ -1,23 +1,27 @@
 #pragma once
-// What the loop tests share: the tracing passes of a boundary run over
-// prepared elements, and readable descriptions of loops and paths.
+// What the loop tests share: the region search of a boundary run over
+// elements made by hand, and readable descriptions of loops and paths.
 #include <string>
 #include <vector>
 
 #include "engine/elements/CKrvElement.h"
 #include "engine/loops/CBoundaryNodeGraph.h"
 #include "engine/loops/CKrvClosedLoop.h"
+#include "engine/loops/FindRegions.h"
 #include "tests/engine/elements/EngineTestSupport.h"
 
 struct CTracedRegions {
+    ElementGroupList m_ElementSets;
     LoopList m_Regions;
     LoopList m_Outlines;
+    CRegionReport m_Report;
 };
 
-// Circles of the list become two half arcs; closed holds the elements that
-// are regions by themselves (ellipses, closed splines).  Runs the outline
-// pass on a copy of the graph and the face pass on the graph, then the
-// region passes with island detection on or off.
+// FindRegions over the elements of both lists, with island detection on or
+// off and the tolerances the test set.  Afterwards elements holds the
+// graph's elements (circles as two half arcs) and closed the elements that
+// are regions by themselves (ellipses, closed splines, circles and closed
+// arcs are not among them).
 void TraceRegions(ElementList& elements, ElementList& closed, CTracedRegions& traced, bool islandDetection = true);
 
 std::unique_ptr<CKrvElement> MakeEllipse(double cx, double cy, double a, double b);

@@ -1,18 +1,16 @@
-// The whole preparation on database curves, as a boundary run does it:
-// elements from the entities, proximity groups, the clean-up steps and the
-// hull stage per group, then the tracing passes and the region passes.
+// The region search on database curves, as a boundary run does it: the
+// tolerances and the elements from the entities, then FindRegions.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "core/CSettingsData.h"
 #include "engine/elements/CToleranceSetup.h"
-#include "engine/elements/ElementCleanup.h"
-#include "engine/elements/ElementDiscretisation.h"
-#include "engine/loops/HullStage.h"
+#include "engine/loops/FindRegions.h"
 #include "host/database/AcDbArc.h"
 #include "host/database/AcDbCircle.h"
 #include "host/database/AcDbLine.h"
@@ -35,30 +33,15 @@ std::vector<double> RegionAreas(const std::vector<const AcDbEntity*>& entities, 
     ElementList elements;
     for (const AcDbEntity* entity : entities)
         elements.push_back(CKrvElement::FromEntity(entity));
-    ElementGroupList groups;
-    GroupBoxList boxes;
-    ProcessEndPointTree(elements, groups, boxes);
-    ElementList prepared;
-    ElementList closed;
-    for (ElementGroup& group : groups) {
-        ElementList one;
-        for (ElementPos position : group)
-            one.splice(one.end(), elements, position);
-        SimplifyElementList(one);
-        SeparateClosedElements(one, closed);
-        RunHullStage(one);
-        prepared.splice(prepared.end(), one);
-    }
-    RemoveDuplicateClosedElements(closed);
-
-    CTracedRegions traced;
-    TraceRegions(prepared, closed, traced, islandDetection);
+    CRegionOptions options;
+    options.m_IslandDetection = islandDetection;
+    CFoundRegions found = FindRegions(std::move(elements), setup, options);
     if (perimeters != nullptr) {
-        for (CKrvClosedLoop& loop : traced.m_Regions)
+        for (CKrvClosedLoop& loop : found.m_Regions)
             perimeters->push_back(loop.GetPerimeter());
         std::sort(perimeters->begin(), perimeters->end());
     }
-    return SortedAreas(traced.m_Regions);
+    return SortedAreas(found.m_Regions);
 }
 
 void ExpectNear(const std::vector<double>& obtained, const std::vector<double>& expected, double tolerance,
