@@ -13,7 +13,9 @@
 //   --family NAME runs only that family (grid, crossing, random, islands,
 //   circles) or only the region lookup (lookup);
 //   --size N times the family's drawing of that size only (for profiling
-//   between the fixed sizes).
+//   between the fixed sizes);
+//   --side NAME runs only that side (ours, GEOS, CGAL) for a profile; the
+//   others print as zero.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -42,6 +44,8 @@ struct CBenchOptions {
     int m_Runs = 0;
     std::string m_Family;
     long m_Size = 0;
+    // Only this side is timed (ours, GEOS, CGAL), for profiling one side.
+    std::string m_Side;
 };
 
 struct CBenchCase {
@@ -319,10 +323,12 @@ CBenchOptions ReadOptions(int argc, char** argv)
             options.m_Runs = std::max(1, std::atoi(argv[++i]));
         } else if (arg == "--family" && i + 1 < argc) {
             options.m_Family = argv[++i];
+        } else if (arg == "--side" && i + 1 < argc) {
+            options.m_Side = argv[++i];
         } else if (arg == "--size" && i + 1 < argc) {
             options.m_Size = std::max(1L, std::atol(argv[++i]));
         } else {
-            std::fprintf(stderr, "usage: %s [--large] [--runs N] [--family NAME] [--size N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--large] [--runs N] [--family NAME] [--size N] [--side NAME]\n", argv[0]);
             std::exit(2);
         }
     }
@@ -358,10 +364,14 @@ int RunBench(const CBenchOptions& options)
         CCaseResult result;
         result.m_Family = drawing.m_Family;
         result.m_Size = drawing.m_Size;
-        const std::vector<CRegionFigures> sides =
-            TimeSides({[&] { return engine.Run(drawing); }, [&] { return geos.Run(drawing); },
-                       [&] { return cgal.Run(drawing); }},
-                      runs);
+        const std::string names[] = {"ours", "GEOS", "CGAL"};
+        std::vector<BenchSide> all = {[&] { return engine.Run(drawing); }, [&] { return geos.Run(drawing); },
+                                      [&] { return cgal.Run(drawing); }};
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            if (!options.m_Side.empty() && options.m_Side != names[i])
+                all[i] = [] { return CRegionFigures(); };
+        }
+        const std::vector<CRegionFigures> sides = TimeSides(all, runs);
         result.m_Ours = sides[0];
         result.m_Geos = sides[1];
         result.m_Cgal = sides[2];

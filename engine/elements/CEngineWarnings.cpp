@@ -14,8 +14,30 @@ void CEngineWarnings::Show(const std::wstring& text)
     Show(text, text);
 }
 
+namespace {
+
+thread_local CEngineWarnings::Kept* t_kept = nullptr;
+
+}
+
+void CEngineWarnings::KeepOnThisThread(Kept* kept)
+{
+    t_kept = kept;
+}
+
+void CEngineWarnings::Replay(Kept& kept)
+{
+    for (const auto& warning : kept)
+        Show(warning.first, warning.second);
+    kept.clear();
+}
+
 void CEngineWarnings::Show(const std::wstring& key, const std::wstring& text)
 {
+    if (t_kept != nullptr) {
+        t_kept->emplace_back(key, text);
+        return;
+    }
     bool first = false;
     {
         boost::lock_guard<boost::mutex> lock(s_mutex);

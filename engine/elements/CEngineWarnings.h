@@ -7,6 +7,8 @@
 // text at the end of the run.
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <boost/thread/mutex.hpp>
 
@@ -23,6 +25,17 @@ public:
     // How many warnings were raised in all, repeats included; Summarise
     // does not reset it.
     static unsigned long Raised();
+
+    // Warnings raised on one thread of a parallel pass, kept in the order
+    // raised; the pass shows them afterwards in its own order, so that what
+    // the user sees does not depend on the threads.
+    using Kept = std::vector<std::pair<std::wstring, std::wstring>>;
+    // While set, this thread's warnings go into `kept` instead of being
+    // shown or counted; null ends it.
+    static void KeepOnThisThread(Kept* kept);
+    // Shows (and counts) the kept warnings as if raised now, and empties
+    // the list.
+    static void Replay(Kept& kept);
 
 private:
     static boost::mutex s_mutex;

@@ -1,6 +1,7 @@
 #include "engine/elements/ElementSplit.h"
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <unordered_set>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "engine/elements/CPointGrid.h"
 #include "engine/elements/ElementCleanup.h"
 #include "engine/elements/ElementDiscretisation.h"
+#include "engine/elements/EngineThreads.h"
 #include "engine/elements/FuzzValues.h"
 #include "engine/elements/HostCurveMutex.h"
 #include "engine/elements/SegmentIndex.h"
@@ -107,41 +109,73 @@ std::vector<std::size_t> QueryAround(const SplitIndex& index, const AcGePoint2d&
     return CandidatesByNumber(index, SegmentsAround(index, point));
 }
 
-// Records on the element the parameter of its nearest point: the one the
-// search returned, else the host curve's, else the 2D curve's when the
-// point is on it.
-void RecordNearestParam(CKrvElement& element, const CNearestPoint& nearest)
+// The split parameters and crossings one pair gives, gathered while the
+// elements are only read and applied afterwards in the pass's own order.
+struct CPairOutcome {
+    std::vector<std::pair<CKrvElement*, double>> m_Params;
+    std::vector<CIntersectionRecord> m_Records;
+    CEngineWarnings::Kept m_Warnings;
+    // What ended the element's pairs early, rethrown once what came before
+    // it is applied, as a single thread would have stopped there.
+    std::exception_ptr m_Failure;
+
+    void Apply(std::vector<CIntersectionRecord>& records)
+    {
+        CEngineWarnings::Replay(m_Warnings);
+        for (const auto& param : m_Params)
+            param.first->m_SplitParams.insert(param.second);
+        for (CIntersectionRecord& record : m_Records)
+            records.push_back(std::move(record));
+        m_Params.clear();
+        m_Records.clear();
+    }
+};
+
+// The parameter of the element's nearest point: the one the search
+// returned, else the host curve's, else the 2D curve's when the point is on
+// it.
+void NoteNearestParam(CKrvElement& element, const CNearestPoint& nearest, CPairOutcome& outcome)
 {
     if (nearest.m_Param) {
-        element.m_SplitParams.insert(*nearest.m_Param);
+        outcome.m_Params.emplace_back(&element, *nearest.m_Param);
         return;
     }
     if (const AcDbCurve* curve = element.SourceCurve()) {
         double param = 0.0;
         if (curve->getParamAtPoint(AcGePoint3d(nearest.m_Point.x, nearest.m_Point.y, 0.0), param) == Acad::eOk)
-            element.m_SplitParams.insert(param);
+            outcome.m_Params.emplace_back(&element, param);
         return;
     }
     if (element.m_Curve && element.m_Curve->isOn(nearest.m_Point, g_engineTol))
-        element.m_SplitParams.insert(element.m_Curve->paramOf(nearest.m_Point, g_engineTol));
+        outcome.m_Params.emplace_back(&element, element.m_Curve->paramOf(nearest.m_Point, g_engineTol));
+}
+
+void NoteIfNear(CKrvElement& element, const AcGePoint2d& point, CPairOutcome& outcome)
+{
+    const CNearestPoint nearest = NearestParamOnElement(element, point);
+    if (nearest.m_Point.distanceTo(point) < g_fuzz.m_MainFuzz)
+        NoteNearestParam(element, nearest, outcome);
 }
 
 void RecordIfNear(CKrvElement& element, const AcGePoint2d& point)
 {
-    const CNearestPoint nearest = NearestParamOnElement(element, point);
-    if (nearest.m_Point.distanceTo(point) < g_fuzz.m_MainFuzz)
-        RecordNearestParam(element, nearest);
+    CPairOutcome outcome;
+    NoteIfNear(element, point, outcome);
+    std::vector<CIntersectionRecord> none;
+    outcome.Apply(none);
 }
 
-void RecordEndsOn(const CKrvElement& from, CKrvElement& onto)
+void NoteEndsOn(const CKrvElement& from, CKrvElement& onto, CPairOutcome& outcome)
 {
     std::deque<AcGePoint2d> ends;
     from.EndPoints(ends);
     for (const AcGePoint2d& end : ends)
-        RecordIfNear(onto, end);
+        NoteIfNear(onto, end, outcome);
 }
 
-void ProcessPair(CKrvElement& e, CKrvElement& c, std::vector<CIntersectionRecord>& records)
+// Reads the two elements only (their curves and host curves), so that pairs
+// can be met side by side; what they give goes into the outcome.
+void ProcessPair(CKrvElement& e, CKrvElement& c, CPairOutcome& outcome)
 {
     std::list<double> onE;
     std::list<double> onC;
@@ -152,12 +186,12 @@ void ProcessPair(CKrvElement& e, CKrvElement& c, std::vector<CIntersectionRecord
             // where the two already meet.
             if (!e.IsParamInside(*pe) || !c.IsParamInside(*pc))
                 continue;
-            e.m_SplitParams.insert(*pe);
-            c.m_SplitParams.insert(*pc);
+            outcome.m_Params.emplace_back(&e, *pe);
+            outcome.m_Params.emplace_back(&c, *pc);
             CIntersectionRecord record;
             record.m_Point = e.PointAtParam(*pe);
             record.m_Elements = {&e, &c};
-            records.push_back(std::move(record));
+            outcome.m_Records.push_back(std::move(record));
         }
     }
     const bool eClosed = e.IsClosed();
@@ -168,15 +202,15 @@ void ProcessPair(CKrvElement& e, CKrvElement& c, std::vector<CIntersectionRecord
         if (onThis.distanceTo(onOther) <= g_fuzz.m_MainFuzz) {
             double param = 0.0;
             if (e.ParamOfPoint(onThis, param))
-                e.m_SplitParams.insert(param);
+                outcome.m_Params.emplace_back(&e, param);
             if (c.ParamOfPoint(onOther, param))
-                c.m_SplitParams.insert(param);
+                outcome.m_Params.emplace_back(&c, param);
         }
     }
     if (!eClosed)
-        RecordEndsOn(e, c);
+        NoteEndsOn(e, c, outcome);
     if (!cClosed)
-        RecordEndsOn(c, e);
+        NoteEndsOn(c, e, outcome);
 }
 
 void PassPointElements(const SplitIndex& index, const ElementList& points)
@@ -190,45 +224,79 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
     }
 }
 
-// A pair is tried when a segment of one comes within reach of a segment of
-// the other.  The reach adds to m_MainFuzz the slack between a curve and its
-// segments (at most half a chord step for arcs, the 0.7 x m_MainFuzz
-// thinning for splines), so no pair whose curves come within m_MainFuzz is
-// lost; pairs that merely share a large box (long diagonals, concentric
-// circles) are dropped before any intersection is computed.
+// The elements of higher rank that E's pairs are tried with, in element
+// number order; reads the index only.  A pair is tried when a segment of
+// one comes within reach of a segment of the other.  The reach adds to
+// m_MainFuzz the slack between a curve and its segments (at most half a
+// chord step for arcs, the 0.7 x m_MainFuzz thinning for splines), so no
+// pair whose curves come within m_MainFuzz is lost; pairs that merely share
+// a large box (long diagonals, concentric circles) are dropped before any
+// intersection is computed.
+std::vector<std::size_t> PairCandidates(const SplitIndex& index, std::size_t reference, double reach)
+{
+    const CKrvElement& e = index.Element(reference);
+    const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
+    const GeoBox near = GrownBox(e.m_BoxMin, e.m_BoxMax, g_fuzz.m_MainFuzz);
+    const std::size_t rank = index.m_Rank[reference];
+    std::vector<std::size_t> hits;
+    std::unordered_set<std::size_t> taken;
+    // Elements of lower rank are out of the index: every pair is met once.
+    // Each of the element's own segments asks only round itself: the box of
+    // a large element holds every smaller one inside it (nested circles),
+    // and asking with it would meet all their segments.
+    for (const SegmentValue& segment : own) {
+        GeoBox box;
+        bg::envelope(segment.first, box);
+        const GeoBox query(GeoPoint(box.min_corner().x() - reach, box.min_corner().y() - reach),
+                           GeoPoint(box.max_corner().x() + reach, box.max_corner().y() + reach));
+        index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
+                              if (index.m_Rank[v.second] <= rank || taken.count(v.second) != 0 ||
+                                  !bg::intersects(v.first, near) || bg::distance(segment.first, v.first) > reach)
+                                  return;
+                              taken.insert(v.second);
+                              hits.push_back(v.second);
+                          }));
+    }
+    return CandidatesByNumber(index, std::move(hits));
+}
+
+// Elements handed to a thread of the pair pass at the least.
+constexpr std::size_t kPairChunk = 2048;
+
 void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& records)
 {
     const double reach = 2.0 * g_fuzz.m_MainFuzz + g_fuzz.m_DivCurveLength + g_fuzz.m_ElementalFuzz;
-    for (const std::vector<std::size_t>& band : index.m_BandElements) {
-        for (std::size_t reference : band) {
-            CKrvElement& e = index.Element(reference);
-            const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
-            const GeoBox near = GrownBox(e.m_BoxMin, e.m_BoxMax, g_fuzz.m_MainFuzz);
-            const std::size_t rank = index.m_Rank[reference];
-            std::vector<std::size_t> hits;
-            std::unordered_set<std::size_t> taken;
-            // Elements of lower rank are out of the index: every pair is
-            // met once.  Each of the element's own segments asks only round
-            // itself: the box of a large element holds every smaller one
-            // inside it (nested circles), and asking with it would meet all
-            // their segments.
-            for (const SegmentValue& segment : own) {
-                GeoBox box;
-                bg::envelope(segment.first, box);
-                const GeoBox query(GeoPoint(box.min_corner().x() - reach, box.min_corner().y() - reach),
-                                   GeoPoint(box.max_corner().x() + reach, box.max_corner().y() + reach));
-                index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
-                                      if (index.m_Rank[v.second] <= rank || taken.count(v.second) != 0 ||
-                                          !bg::intersects(v.first, near) || bg::distance(segment.first, v.first) > reach)
-                                          return;
-                                      taken.insert(v.second);
-                                      hits.push_back(v.second);
-                                  }));
+    std::vector<std::size_t> order;
+    order.reserve(index.m_Positions.size());
+    for (const std::vector<std::size_t>& band : index.m_BandElements)
+        order.insert(order.end(), band.begin(), band.end());
+    // The searches and the pairs only read the index and the elements (the
+    // split parameters they find are applied afterwards), so they run side
+    // by side; the outcomes are then applied one by one in the pass's own
+    // order, which keeps the crossings in the order a single thread finds
+    // them.
+    std::vector<CPairOutcome> outcomes(order.size());
+    ParallelChunks(order.size(), kPairChunk, [&](std::size_t begin, std::size_t end) {
+        struct CKeepWarnings {
+            ~CKeepWarnings() { CEngineWarnings::KeepOnThisThread(nullptr); }
+        } keeping;
+        for (std::size_t i = begin; i < end && !IsAbortRequested(); ++i) {
+            CEngineWarnings::KeepOnThisThread(&outcomes[i].m_Warnings);
+            try {
+                CKrvElement& e = index.Element(order[i]);
+                for (std::size_t candidate : PairCandidates(index, order[i], reach))
+                    ProcessPair(e, index.Element(candidate), outcomes[i]);
+            } catch (...) {
+                outcomes[i].m_Failure = std::current_exception();
+                break;
             }
-            for (std::size_t candidate : CandidatesByNumber(index, std::move(hits)))
-                ProcessPair(e, index.Element(candidate), records);
-            PollAbort();
         }
+    });
+    for (CPairOutcome& outcome : outcomes) {
+        outcome.Apply(records);
+        if (outcome.m_Failure)
+            std::rethrow_exception(outcome.m_Failure);
+        PollAbort();
     }
 }
 

@@ -4,11 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstddef>
 #include <functional>
+#include <random>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "core/CSettingsData.h"
 #include "engine/elements/CToleranceSetup.h"
+#include "engine/elements/EngineThreads.h"
 #include "tests/engine/loops/LoopsTestSupport.h"
 
 namespace {
@@ -107,4 +113,48 @@ TEST_F(FindRegionsTest, FallenBackTolerancesAreReported)
     const CFoundRegions found = FindRegions(std::move(elements), fallen, CRegionOptions());
     EXPECT_TRUE(found.m_Report.m_ToleranceFailed);
     EXPECT_EQ(found.m_Regions.size(), 1u);
+}
+
+// The pair pass of the split shares its elements out among threads; what
+// it finds is applied in its own order, so the regions, their measures and
+// the warnings are the same whatever the number of threads.
+TEST_F(FindRegionsTest, TheRegionsDoNotDependOnTheThreadCount)
+{
+    struct CFigures {
+        std::vector<double> m_Numbers;
+        std::vector<std::wstring> m_Warnings;
+    };
+    auto run = [this](unsigned threads) {
+        SetEngineThreadCount(threads);
+        const std::size_t warned = Warnings().size();
+        // Enough crossing segments in one group for several chunks of the
+        // pair pass.
+        std::mt19937 random(20240611);
+        std::uniform_real_distribution<double> position(0.0, 100.0);
+        std::uniform_real_distribution<double> angle(0.0, kPi);
+        ElementList elements;
+        for (int i = 0; i < 4500; ++i) {
+            const double x = position(random);
+            const double y = position(random);
+            const double a = angle(random);
+            elements.push_back(MakeLine(x - 2.0 * std::cos(a), y - 2.0 * std::sin(a), x + 2.0 * std::cos(a),
+                                        y + 2.0 * std::sin(a)));
+        }
+        CFoundRegions found = FindRegions(std::move(elements), CToleranceSetup(), CRegionOptions());
+        CFigures figures;
+        for (CKrvClosedLoop& region : found.m_Regions) {
+            figures.m_Numbers.insert(figures.m_Numbers.end(), {region.GetArea(), region.GetPerimeter(),
+                                                                region.m_LabelPoint.x, region.m_LabelPoint.y});
+        }
+        figures.m_Warnings.assign(Warnings().begin() + static_cast<std::ptrdiff_t>(warned), Warnings().end());
+        SetEngineThreadCount(0);
+        return figures;
+    };
+    const CFigures one = run(1);
+    ASSERT_GT(one.m_Numbers.size(), 4u * 500u);
+    for (unsigned threads : {4u}) {
+        const CFigures several = run(threads);
+        EXPECT_EQ(several.m_Numbers, one.m_Numbers) << threads << " threads";
+        EXPECT_EQ(several.m_Warnings, one.m_Warnings) << threads << " threads";
+    }
 }
