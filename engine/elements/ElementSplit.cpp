@@ -260,8 +260,10 @@ std::vector<std::size_t> PairCandidates(const SplitIndex& index, std::size_t ref
     return CandidatesByNumber(index, std::move(hits));
 }
 
-// Elements handed to a thread of the pair pass at the least.
+// Elements handed to a thread of the pair pass at the least, and elements
+// met before their outcomes are applied.
 constexpr std::size_t kPairChunk = 2048;
+constexpr std::size_t kPairWindow = 16 * kPairChunk;
 
 void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& records)
 {
@@ -274,29 +276,35 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
     // split parameters they find are applied afterwards), so they run side
     // by side; the outcomes are then applied one by one in the pass's own
     // order, which keeps the crossings in the order a single thread finds
-    // them.
-    std::vector<CPairOutcome> outcomes(order.size());
-    ParallelChunks(order.size(), kPairChunk, [&](std::size_t begin, std::size_t end) {
-        struct CKeepWarnings {
-            ~CKeepWarnings() { CEngineWarnings::KeepOnThisThread(nullptr); }
-        } keeping;
-        for (std::size_t i = begin; i < end && !IsAbortRequested(); ++i) {
-            CEngineWarnings::KeepOnThisThread(&outcomes[i].m_Warnings);
-            try {
-                CKrvElement& e = index.Element(order[i]);
-                for (std::size_t candidate : PairCandidates(index, order[i], reach))
-                    ProcessPair(e, index.Element(candidate), outcomes[i]);
-            } catch (...) {
-                outcomes[i].m_Failure = std::current_exception();
-                break;
+    // them.  A window at a time, so that the outcomes waiting to be applied
+    // take little memory however many elements there are.
+    std::vector<CPairOutcome> outcomes;
+    for (std::size_t first = 0; first < order.size(); first += kPairWindow) {
+        const std::size_t count = std::min(kPairWindow, order.size() - first);
+        outcomes.assign(count, CPairOutcome());
+        ParallelChunks(count, kPairChunk, [&](std::size_t begin, std::size_t end) {
+            struct CKeepWarnings {
+                ~CKeepWarnings() { CEngineWarnings::KeepOnThisThread(nullptr); }
+            } keeping;
+            for (std::size_t i = begin; i < end && !IsAbortRequested(); ++i) {
+                CEngineWarnings::KeepOnThisThread(&outcomes[i].m_Warnings);
+                try {
+                    const std::size_t reference = order[first + i];
+                    CKrvElement& e = index.Element(reference);
+                    for (std::size_t candidate : PairCandidates(index, reference, reach))
+                        ProcessPair(e, index.Element(candidate), outcomes[i]);
+                } catch (...) {
+                    outcomes[i].m_Failure = std::current_exception();
+                    break;
+                }
             }
+        });
+        for (CPairOutcome& outcome : outcomes) {
+            outcome.Apply(records);
+            if (outcome.m_Failure)
+                std::rethrow_exception(outcome.m_Failure);
+            PollAbort();
         }
-    });
-    for (CPairOutcome& outcome : outcomes) {
-        outcome.Apply(records);
-        if (outcome.m_Failure)
-            std::rethrow_exception(outcome.m_Failure);
-        PollAbort();
     }
 }
 
