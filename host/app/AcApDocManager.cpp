@@ -22,8 +22,7 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* document, AcAp::Doc
     AcDbDatabase* database = document->database();
     if (database == nullptr)
         return Acad::eNullPtr;
-    database->lockDocument();
-    return Acad::eOk;
+    return database->lockDocument() ? Acad::eOk : Acad::eLockViolation;
 }
 
 Acad::ErrorStatus AcApDocManager::unlockDocument(AcApDocument* document)

@@ -18,7 +18,8 @@ public:
     AcAxDocLock(const AcAxDocLock&) = delete;
     AcAxDocLock& operator=(const AcAxDocLock&) = delete;
 
-    // eOk when the lock is held; eNullPtr without a database.
+    // eOk when the lock is held; eNullPtr without a database; eLockViolation
+    // while the host refuses locks.
     Acad::ErrorStatus lockStatus() const { return m_status; }
 
 private:

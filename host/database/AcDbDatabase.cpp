@@ -246,10 +246,13 @@ AcDbObjectIdArray AcDbDatabase::allObjectIds() const
     return ids;
 }
 
-void AcDbDatabase::lockDocument()
+bool AcDbDatabase::lockDocument()
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    if (m_locksRefused)
+        return false;
     ++m_lockCount;
+    return true;
 }
 
 void AcDbDatabase::unlockDocument()
@@ -263,6 +266,18 @@ int AcDbDatabase::documentLockCount() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_mutex);
     return m_lockCount;
+}
+
+void AcDbDatabase::setDocumentLocksRefused(bool refused)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    m_locksRefused = refused;
+}
+
+bool AcDbDatabase::documentLocksRefused() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_mutex);
+    return m_locksRefused;
 }
 
 Acad::ErrorStatus acdbOpenObject(AcDbObject*& object, const AcDbObjectId& id, AcDb::OpenMode mode, bool openErased)

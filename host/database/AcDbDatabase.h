@@ -87,10 +87,14 @@ public:
     std::recursive_mutex& mutex() const { return m_mutex; }
 
     // Document lock count: locks are re-entrant and may be taken from any
-    // thread, so they count and never block.
-    void lockDocument();
+    // thread, so they count and never block.  While the host refuses locks
+    // (as a host does while its document is busy elsewhere) lockDocument
+    // takes none and answers false.
+    bool lockDocument();
     void unlockDocument();
     int documentLockCount() const;
+    void setDocumentLocksRefused(bool refused);
+    bool documentLocksRefused() const;
 
 private:
     void buildDefaultDrawing();
@@ -100,6 +104,7 @@ private:
     std::deque<std::unique_ptr<AcDbObject>> m_objects;
     std::uint64_t m_nextHandle = 1;
     int m_lockCount = 0;
+    bool m_locksRefused = false;
 
     AcDbObjectId m_blockTable;
     AcDbObjectId m_layerTable;

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "host/app/AcApDocManager.h"
+#include "host/database/AcDbDatabase.h"
 #include "host/display/DrawingView.h"
 #include "host/editor/CommandLine.h"
 #include "host/editor/InputQueue.h"
@@ -254,6 +255,8 @@ CScriptRunner::Step CScriptRunner::RunDirective(const ScriptLine& line)
         return SaveDialog(line);
     if (name == L"clipboard")
         return Clipboard(line);
+    if (name == L"document-lock")
+        return DocumentLock(line);
     return Failure(L"unknown directive");
 }
 
@@ -451,6 +454,17 @@ CScriptRunner::Step CScriptRunner::Clipboard(const ScriptLine& line)
         return Failure(error);
     if (!WriteFile(line.args[0], Utf8FromWide(text)))
         return Failure(L"cannot write the clipboard's text");
+    return Step::Next;
+}
+
+CScriptRunner::Step CScriptRunner::DocumentLock(const ScriptLine& line)
+{
+    if (line.args.size() != 1 || (line.args[0] != L"refuse" && line.args[0] != L"allow"))
+        return Failure(L"expected .document-lock refuse|allow");
+    AcDbDatabase* database = curDoc()->database();
+    if (database == nullptr)
+        return Failure(L"no drawing is open");
+    database->setDocumentLocksRefused(line.args[0] == L"refuse");
     return Step::Next;
 }
 

@@ -63,6 +63,7 @@ private:
     Step Dump(const ScriptLine& line);
     Step SaveDialog(const ScriptLine& line);
     Step Clipboard(const ScriptLine& line);
+    Step DocumentLock(const ScriptLine& line);
 
     Step Failure(const std::wstring& reason);
     void Report(const ScriptLine& line, const std::wstring& what);

@@ -50,6 +50,7 @@ enum ErrorStatus {
     eSelfReference = 45,
     eFileAccessErr = 46,
     eDxfReadError = 47,
+    eLockViolation = 48,
 };
 }
 

@@ -400,3 +400,21 @@ TEST(AcDbDatabase, DocumentLocksAreReentrantOnAnyThread)
     EXPECT_TRUE(id.isValid());
     EXPECT_EQ(db.documentLockCount(), 1);
 }
+
+TEST(AcDbDatabase, ARefusedLockIsNotHeldAndNeedsNoUnlock)
+{
+    AcDbDatabase db;
+    AcAxDocLock held(&db);
+    db.setDocumentLocksRefused(true);
+    {
+        AcAxDocLock refused(&db);
+        EXPECT_EQ(refused.lockStatus(), Acad::eLockViolation);
+        EXPECT_EQ(db.documentLockCount(), 1);
+    }
+    // The refused lock gave nothing back: the one held stays.
+    EXPECT_EQ(db.documentLockCount(), 1);
+    db.setDocumentLocksRefused(false);
+    AcAxDocLock again(&db);
+    EXPECT_EQ(again.lockStatus(), Acad::eOk);
+    EXPECT_EQ(db.documentLockCount(), 2);
+}
