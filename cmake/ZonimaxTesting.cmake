@@ -1,6 +1,8 @@
 # One line per test program:
 #   zonimax_add_test(CAppStateTest SOURCES CAppStateTest.cpp LIBS zonimax_core)
 # SERIAL: its tests run while no other test runs (screen captures).
+# LOCK NAME: its tests run while no other test holding NAME runs (a resource
+# that all programs on the display share, such as the clipboard).
 # Each TEST becomes its own CTest entry named <platform>.<PREFIX><Suite>.<Test>
 # (platform: native, x64 or x86; PREFIX tells apart one source built for
 # several host versions), discovered when CTest runs so that building
@@ -8,7 +10,7 @@
 include(GoogleTest)
 
 function(zonimax_add_test name)
-  cmake_parse_arguments(ARG "SERIAL" "PREFIX" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(ARG "SERIAL" "PREFIX;LOCK" "SOURCES;LIBS;DEFINITIONS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -24,6 +26,9 @@ function(zonimax_add_test name)
     # Tests that read the screen back: another test's window opening on the
     # shared display in the meantime would land in their picture.
     list(APPEND properties RUN_SERIAL TRUE)
+  endif()
+  if(ARG_LOCK)
+    list(APPEND properties RESOURCE_LOCK ${ARG_LOCK})
   endif()
   gtest_discover_tests(${name}
     TEST_PREFIX "${ZONIMAX_PLATFORM}.${ARG_PREFIX}"
