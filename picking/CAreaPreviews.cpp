@@ -40,6 +40,7 @@ CAreaPreviews::~CAreaPreviews()
 int CAreaPreviews::AddAreaPreview(const AcCmColor& color, const CKrvClosedLoop& region)
 {
     PreviewEntry& entry = m_Entries[region.m_Serial];
+    Erase(entry);
 
     BoundaryEntities fills;
     region.BuildBoundary(HatchOnly, fills);
@@ -83,22 +84,60 @@ const PreviewEntry* CAreaPreviews::Find(int serial) const
     return found != m_Entries.end() ? &found->second : nullptr;
 }
 
+bool CAreaPreviews::ShowHighlight(int serial)
+{
+    const auto found = m_Entries.find(serial);
+    if (found == m_Entries.end() || found->second.m_Selected)
+        return false;
+    AcGiTransientManager* transients = acgiGetTransientManager();
+    for (const std::unique_ptr<AcDbEntity>& highlight : found->second.m_Highlights)
+        transients->addTransient(highlight.get(), ModeOf(highlight.get()), 0, m_Viewports);
+    found->second.m_Selected = true;
+    return true;
+}
+
+bool CAreaPreviews::HideHighlight(int serial)
+{
+    const auto found = m_Entries.find(serial);
+    if (found == m_Entries.end() || !found->second.m_Selected)
+        return false;
+    AcGiTransientManager* transients = acgiGetTransientManager();
+    for (const std::unique_ptr<AcDbEntity>& highlight : found->second.m_Highlights)
+        transients->eraseTransient(highlight.get(), m_Viewports);
+    found->second.m_Selected = false;
+    return true;
+}
+
+void CAreaPreviews::Remove(int serial)
+{
+    const auto found = m_Entries.find(serial);
+    if (found == m_Entries.end())
+        return;
+    Erase(found->second);
+    m_Entries.erase(found);
+}
+
+void CAreaPreviews::Erase(PreviewEntry& entry)
+{
+    AcGiTransientManager* transients = acgiGetTransientManager();
+    // A highlight not shown was never handed to the transient graphics.
+    if (entry.m_Selected)
+        for (const std::unique_ptr<AcDbEntity>& highlight : entry.m_Highlights)
+            transients->eraseTransient(highlight.get(), m_Viewports);
+    for (const std::unique_ptr<AcDbEntity>& preview : entry.m_Previews)
+        transients->eraseTransient(preview.get(), m_Viewports);
+    entry.m_Highlights.clear();
+    entry.m_Previews.clear();
+    entry.m_Selected = false;
+}
+
 void CAreaPreviews::EraseAll()
 {
     if (m_Entries.empty())
         return;
-    AcGiTransientManager* transients = acgiGetTransientManager();
     int count = 0;
     for (auto& serialAndEntry : m_Entries) {
-        PreviewEntry& entry = serialAndEntry.second;
-        // A highlight not shown was never handed to the transient graphics.
-        if (entry.m_Selected)
-            for (const std::unique_ptr<AcDbEntity>& highlight : entry.m_Highlights)
-                transients->eraseTransient(highlight.get(), m_Viewports);
-        for (const std::unique_ptr<AcDbEntity>& preview : entry.m_Previews)
-            transients->eraseTransient(preview.get(), m_Viewports);
-        entry.m_Highlights.clear();
-        entry.m_Previews.clear();
+        Erase(serialAndEntry.second);
         if (++count % kRedrawEvery == 0)
             RedrawCurrentView();
     }

@@ -32,8 +32,18 @@ public:
     CAreaPreviews& operator=(const CAreaPreviews&) = delete;
 
     // Shows the region filled with the colour at three quarters opacity and
-    // prepares its selection highlight.  Returns 100.
+    // prepares its selection highlight.  A region shown already (picked again
+    // after its row was removed) has its old fill and highlight replaced, so
+    // that it shows once, in the new colour.  Returns 100.
     int AddAreaPreview(const AcCmColor& color, const CKrvClosedLoop& region);
+
+    // Shows or takes away the selection highlight of the region with that
+    // serial number; false when it has no entry or was already so.
+    bool ShowHighlight(int serial);
+    bool HideHighlight(int serial);
+    // Takes the region's fill and highlight out of the transient graphics
+    // and deletes them (its row left the list).
+    void Remove(int serial);
 
     // The entry of the region with that serial number, or null.
     const PreviewEntry* Find(int serial) const;
@@ -44,6 +54,8 @@ public:
     void EraseAll();
 
 private:
+    void Erase(PreviewEntry& entry);
+
     AcGePlane m_WorkPlane;
     const AcArray<int>& m_Viewports;
     // By serial number, so that the regions are handled in the order they

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 #include "engine/elements/CKrvElement.h"
 #include "engine/loops/CKrvClosedLoop.h"
@@ -30,6 +31,11 @@ struct ResultWindowLinks {
     LoopList* regions = nullptr;
     // Keeps the elements of merged regions alive until the pick mode ends.
     ElementList* mergeElements = nullptr;
+    // Called with true before a merge works on the regions and with false
+    // after it: meanwhile the pick timer and the cursor monitor rest, and
+    // afterwards the monitor forgets the region it showed, which a merge
+    // may have taken out of the index.
+    std::function<void(bool)> suspendPicking;
 };
 
 class IResultWindow {

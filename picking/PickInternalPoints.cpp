@@ -29,8 +29,8 @@
 #include "picking/CInfoDialog.h"
 #include "picking/CRegionColors.h"
 #include "picking/CRegionIndex.h"
-#include "picking/CWindowlessResultWindow.h"
 #include "picking/CurvePlane.h"
+#include "picking/IResultWindow.h"
 #include "picking/Layers.h"
 #include "picking/LoopTransients.h"
 #include "picking/PickValue.h"
@@ -199,6 +199,19 @@ void CPickSession::OpenWindows()
     links.regionIndex = &m_RegionIndex;
     links.regions = &m_Context.m_Regions;
     links.mergeElements = &m_MergeElements;
+    links.suspendPicking = [this](bool suspend) {
+        if (suspend) {
+            m_Timer.Stop();
+            ClearLoopTransients();
+            RemoveMonitor();
+            return;
+        }
+        if (m_Monitor != nullptr)
+            m_Monitor->Forget();
+        AddMonitor();
+        if (!m_Timer.Running())
+            m_Timer.Start();
+    };
     m_ResultsOpen = m_Results.Open(links, adsw_acadDocWnd());
     if (m_ResultsOpen && m_Results.Hwnd() != nullptr)
         ShowWindow(m_Results.Hwnd(), SW_SHOWNORMAL);
@@ -421,12 +434,6 @@ void CPickSession::ErasePreviews()
     m_Context.m_PreviewEntities.clear();
 }
 
-}
-
-int PickInternalPoints(CDivData& context)
-{
-    CWindowlessResultWindow resultWindow;
-    return PickInternalPoints(context, resultWindow);
 }
 
 int PickInternalPoints(CDivData& context, IResultWindow& resultWindow)

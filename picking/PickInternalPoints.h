@@ -9,8 +9,8 @@
 class CDivData;
 class IResultWindow;
 
-// With the plug-in's result window side.  The plug-in has no result window
-// yet, so that side is the windowless one (picking/CWindowlessResultWindow.h).
+// With the plug-in's result window (dialogs/CCulcDialog.h), which is built
+// on the lists and dialogs above this folder and so is defined there.
 // Returns 100.
 int PickInternalPoints(CDivData& context);
 // With the given result window side (tests give one that records).

@@ -51,6 +51,7 @@
 #include "picking/LoopTransients.h"
 #include "picking/PickInternalPoints.h"
 #include "picking/PickValue.h"
+#include "dialogs/CCulcDialog.h"
 #include "picking/PreviewCursorState.h"
 #include "toolkit/CGdiObject.h"
 #include "toolkit/DeviceContexts.h"
@@ -907,28 +908,256 @@ TEST_F(PickInternalPointsTest, ATablePendingIsPlacedAndPickingGoesOn)
     EXPECT_TRUE(m_Results.m_Destroyed) << "a cancel without a table ends the mode";
 }
 
-// The plug-in's own result window side: the highlight follows the cursor and
-// a pick shows the region's preview, but without a window nothing is posted,
-// the values stay as they were, and the stored placement is left alone.
-TEST_F(PickInternalPointsTest, WithoutAResultWindowThePreviewsStillShow)
+namespace {
+
+// Three rooms: 0..10 x 0..10 (100, 40), 10..30 x 0..10 (200, 60) and the
+// hall 0..30 x 10..20 above both (300, 80).
+std::vector<std::unique_ptr<AcDbEntity>> ThreeRooms()
+{
+    std::vector<std::unique_ptr<AcDbEntity>> entities;
+    AddRectangle(entities, 0, 0, 10, 10);
+    AddRectangle(entities, 10, 0, 30, 10);
+    AddRectangle(entities, 0, 10, 30, 20);
+    return entities;
+}
+
+// The rows of the result window as its lists show them: "number area
+// perimeter" per row, then the summary rows.
+std::vector<std::string> ShownRows()
+{
+    std::vector<std::string> rows;
+    if (g_currentResultsDialog == nullptr)
+        return rows;
+    const CListAreaData& areas = g_currentResultsDialog->AreaList();
+    for (int row = 0; row < areas.GetItemCount(); ++row)
+        rows.push_back(Ascii(areas.GetItemText(row, 0) + L" " + areas.GetItemText(row, 1) + L" " +
+                             areas.GetItemText(row, 2)));
+    const CListReportData& summary = g_currentResultsDialog->SummaryList();
+    for (int row = 0; row < summary.GetItemCount(); ++row)
+        rows.push_back(Ascii(summary.GetItemText(row, 0) + L" " + summary.GetItemText(row, 1) + L" " +
+                             summary.GetItemText(row, 2)));
+    return rows;
+}
+
+}
+
+// The plug-in's own result window: each picked room is a row with its
+// number, area and perimeter, the totals follow, the status bar counts the
+// rows, the info window shows the real values, and picking a listed room
+// again selects its row and shows its highlight.  The window's close box ends
+// the pick mode, which stores the window's place.
+TEST_F(PickInternalPointsTest, ThePlugInsResultWindowListsThePickedRooms)
 {
     m_Run.settings = [](CSettingsData& settings) {
-        settings.m_WindowX = 7;
-        settings.m_ColumnWidths = {71, 72, 73, 74, 75, 76};
+        settings.m_InitialIndex = 3;
+        // Far to the right: kept on the host window by its right edge.
+        settings.m_WindowX = 100000;
+        settings.m_WindowY = 120;
+        settings.m_WindowWidth = 0;
+        settings.m_WindowHeight = 0;
     };
-    std::size_t shownBefore = 0;
-    Run(TwoCells(), {Move(5, 5), Wait(), Check([&] {
-                         EXPECT_EQ(HighlightBox(), "[0,10]");
-                         EXPECT_EQ(Shown(), L"0 / 0");
-                         shownBefore = acgiGetTransientManager()->allEntries().size();
+    HWND window = nullptr;
+    int firstSerial = 0;
+    Run(ThreeRooms(),
+        {Move(5, 5), Wait(), Check([] { EXPECT_EQ(Shown(), L"100 / 40") << "the real values beside the cursor"; }),
+         Pick(5, 5), Pick(20, 5), Pick(15, 15), Wait(), Check([&] {
+             ASSERT_NE(g_currentResultsDialog, nullptr);
+             window = g_currentResultsDialog->Hwnd();
+             ASSERT_TRUE(IsWindowVisible(window));
+             EXPECT_EQ(g_resultsWindow, window);
+             EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Area_3 100 40", "Area_4 200 60", "Area_5 300 80", "Total: 600 180",
+                                                              "Selected: 0 0"}));
+             EXPECT_EQ(Ascii(g_currentResultsDialog->StatusText()), "3 objects added to the list");
+             firstSerial = g_currentResultsDialog->AreaList().Rows()[0].m_Loop->m_Serial;
+             // The stored x lies beyond the host window: the right edges meet
+             // (the window has its template's width), y stays.
+             RECT host{};
+             RECT own{};
+             GetWindowRect(adsw_acadMainWnd(), &host);
+             GetWindowRect(window, &own);
+             EXPECT_EQ(own.right, host.right);
+             EXPECT_EQ(own.top, 120);
+         }),
+         Pick(5, 5), Wait(), Check([&] {
+             EXPECT_EQ(ShownRows()[4], "Selected: 100 40");
+             const PreviewEntry* entry = g_currentResultsDialog->Previews()->Find(firstSerial);
+             ASSERT_NE(entry, nullptr);
+             EXPECT_TRUE(entry->m_Selected) << "the red fill and yellow outline are shown";
+             const std::vector<AcGiTransientManager::Entry> shown = acgiGetTransientManager()->allEntries();
+             for (const std::unique_ptr<AcDbEntity>& highlight : entry->m_Highlights)
+                 EXPECT_EQ(std::count_if(shown.begin(), shown.end(),
+                                         [&](const AcGiTransientManager::Entry& e) { return e.entity == highlight.get(); }),
+                           1);
+         }),
+         Cursor(25, 18), Wait(300), Check([&] {
+             HWND main = adsw_acadMainWnd();
+             // Without a window manager Wine stacks the host window, once it
+             // is active, over the windows it owns.
+             SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+             RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+             RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+             tk::CBitmap picture(CaptureScreen(main));
+             ASSERT_TRUE(picture);
+             EXPECT_TRUE(host::SaveBitmapPng(picture.Get(), L"result-window.png"));
+             RECT frame{};
+             GetWindowRect(main, &frame);
+             tk::CMemoryDC dc(nullptr);
+             tk::CSelectObject select(dc.Get(), picture.Get());
+             auto drawing = [&](double x, double y) {
+                 double px = 0.0;
+                 double py = 0.0;
+                 host::DrawingView::instance().transform().toScreen(x, y, px, py);
+                 POINT at{static_cast<LONG>(std::lround(px)), static_cast<LONG>(std::lround(py))};
+                 ClientToScreen(adsw_acadDocWnd(), &at);
+                 return GetPixel(dc.Get(), at.x - frame.left, at.y - frame.top);
+             };
+             // The selected room under its solid red highlight.
+             const COLORREF selected = drawing(3, 3);
+             EXPECT_GT(GetRValue(selected), 200) << std::hex << selected;
+             EXPECT_LT(GetGValue(selected), 80) << std::hex << selected;
+             // The result window: its list rows hold dark text on a light
+             // background.
+             RECT own{};
+             GetWindowRect(window, &own);
+             int dark = 0;
+             int light = 0;
+             for (LONG y = own.top + 40; y < own.top + 120; ++y)
+                 for (LONG x = own.left + 5; x < own.right - 5; ++x) {
+                     const COLORREF c = GetPixel(dc.Get(), x - frame.left, y - frame.top);
+                     const int sum = GetRValue(c) + GetGValue(c) + GetBValue(c);
+                     dark += sum < 200 ? 1 : 0;
+                     light += sum > 600 ? 1 : 0;
+                 }
+             EXPECT_GT(dark, 100) << "the rows' numbers are written";
+             EXPECT_GT(light, dark) << "on the list's background";
+         }),
+         Check([&] { PostMessageW(window, WM_CLOSE, 0, 0); }), WaitPrompt(L"Command")});
+    EXPECT_EQ(g_currentResultsDialog, nullptr);
+    EXPECT_EQ(g_resultsWindow, nullptr);
+    EXPECT_NE(g_settings->m_WindowX, 100000) << "the place it had is stored";
+    EXPECT_EQ(g_settings->m_WindowY, 120);
+    EXPECT_EQ(g_settings->m_ColumnWidths.size(), 6u);
+}
+
+// With no stored placement the window opens centred over the host window.
+TEST_F(PickInternalPointsTest, TheResultWindowWithoutAStoredPlaceIsCentred)
+{
+    Run(TwoCells(), {Wait(), Check([] {
+                         ASSERT_NE(g_currentResultsDialog, nullptr);
+                         RECT host{};
+                         RECT own{};
+                         GetWindowRect(adsw_acadMainWnd(), &host);
+                         GetWindowRect(g_currentResultsDialog->Hwnd(), &own);
+                         EXPECT_LE(std::abs((own.left + own.right) - (host.left + host.right)), 1);
+                         EXPECT_LE(std::abs((own.top + own.bottom) - (host.top + host.bottom)), 1);
                      }),
-                     Pick(5, 5), Wait(), Check([&] {
-                         EXPECT_EQ(acgiGetTransientManager()->allEntries().size(), shownBefore + 1)
-                             << "the region's coloured fill";
-                         EXPECT_EQ(g_run->context->m_Regions.front().m_Mark + g_run->context->m_Regions.back().m_Mark,
-                                   1);
-                     }),
-                     Enter(), Check([] { EXPECT_TRUE(acgiGetTransientManager()->allEntries().empty()); })});
-    EXPECT_EQ(g_settings->m_WindowX, 7);
-    EXPECT_EQ(g_settings->m_ColumnWidths, (std::deque<std::int32_t>{71, 72, 73, 74, 75, 76}));
+                     Enter()});
+}
+
+namespace {
+
+void Command(UINT id, WORD source = 0)
+{
+    PostMessageW(g_currentResultsDialog->Hwnd(), WM_COMMAND, MAKEWPARAM(id, source), 0);
+}
+
+// Whether the Edit menu shows the command enabled once it opens.
+bool MenuEnables(UINT id)
+{
+    HWND window = g_currentResultsDialog->Hwnd();
+    HMENU edit = GetSubMenu(GetMenu(window), 0);
+    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(edit), 0);
+    return (GetMenuState(edit, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+void SelectRows(std::initializer_list<int> rows)
+{
+    for (int row : rows)
+        PostMessageW(g_currentResultsDialog->Hwnd(), CCulcDialog::kToggleRow, static_cast<WPARAM>(row), 0);
+}
+
+}
+
+// The Edit menu: its rules, Add all (largest first, numbered from the
+// initial index, the sort mark saying so), Select all, the merge of two
+// touching rooms into one selected row that a pick in either old room
+// selects, Remove and Rebuild indexes; a key of a disabled command is
+// dropped.
+TEST_F(PickInternalPointsTest, TheEditCommandsOfTheResultWindow)
+{
+    using D = CCulcDialog;
+    std::size_t regionsBefore = 0;
+    Run(ThreeRooms(),
+        {Pick(5, 5), Wait(), Check([] {
+             EXPECT_TRUE(MenuEnables(D::kAddAll));
+             EXPECT_TRUE(MenuEnables(D::kSelectAll));
+             EXPECT_TRUE(MenuEnables(D::kRebuildIndexes));
+             EXPECT_FALSE(MenuEnables(D::kRemove)) << "no row selected";
+             EXPECT_FALSE(MenuEnables(D::kMerge));
+             EXPECT_FALSE(MenuEnables(D::kDeleteInserted)) << "nothing inserted";
+             Command(D::kAddAll);
+         }),
+         Wait(), Check([] {
+             EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Area_1 300 80", "Area_2 200 60", "Area_3 100 40",
+                                                              "Total: 600 180", "Selected: 0 0"}));
+             EXPECT_EQ(g_currentResultsDialog->AreaList().m_SortColumn, 1);
+             EXPECT_EQ(g_currentResultsDialog->AreaList().m_SortAscending, 0) << "the mark shows the order";
+             EXPECT_EQ(Ascii(g_currentResultsDialog->StatusText()), "3 objects added to the list");
+             SelectRows({1});
+         }),
+         Wait(), Check([] {
+             EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 1);
+             EXPECT_FALSE(MenuEnables(D::kMerge)) << "one row selected";
+             EXPECT_TRUE(MenuEnables(D::kRemove));
+             // Merge's key while it is disabled does nothing.
+             Command(D::kMerge, 1);
+         }),
+         Wait(), Check([&] {
+             EXPECT_EQ(g_currentResultsDialog->AreaList().GetItemCount(), 3);
+             regionsBefore = g_run->context->m_Regions.size();
+             Command(D::kSelectAll);
+         }),
+         Wait(), Check([] {
+             g_currentResultsDialog->SyncSelection();
+             EXPECT_EQ(ShownRows()[4], "Selected: 600 180");
+             EXPECT_TRUE(MenuEnables(D::kMerge));
+             // The two rooms side by side: rows 1 and 2 alone.
+             SelectRows({0});
+         }),
+         Wait(), Check([] {
+             EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 2);
+             Command(D::kMerge);
+         }),
+         Wait(1500), Check([&] {
+             EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Area_1 300 80", "Area_4 300 80", "Total: 600 160",
+                                                              "Selected: 300 80"}));
+             EXPECT_EQ(g_run->context->m_Regions.size(), regionsBefore + 1) << "one union, no island";
+             EXPECT_FALSE(IsAbortRequested());
+         }),
+         // A pick in either old room finds the union and selects its row
+         // alone.
+         Pick(25, 5), Wait(), Check([] { EXPECT_EQ(ShownRows()[3], "Selected: 300 80"); }),
+         Pick(15, 15), Pick(5, 5, true), Wait(), Check([] {
+             EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 2);
+             EXPECT_EQ(ShownRows()[3], "Selected: 600 160");
+             // The hall alone stays selected.
+             SelectRows({1});
+         }),
+         Wait(), Check([] { Command(D::kRemove); }), Wait(), Check([] {
+             g_currentResultsDialog->SyncSelection();
+             EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Area_4 300 80", "Total: 300 80", "Selected: 0 0"}));
+             EXPECT_EQ(Ascii(g_currentResultsDialog->StatusText()), "1 objects added to the list");
+             Command(D::kRebuildIndexes);
+         }),
+         Wait(), Check([] { EXPECT_EQ(ShownRows()[0], "Area_1 300 80"); }),
+         // The hall, removed, picked again: listed anew with one preview.
+         Pick(15, 15), Wait(), Check([] {
+             EXPECT_EQ(ShownRows()[1], "Area_2 300 80");
+             const std::vector<AcGiTransientManager::Entry> shown = acgiGetTransientManager()->allEntries();
+             const PreviewEntry* entry =
+                 g_currentResultsDialog->Previews()->Find(g_currentResultsDialog->AreaList().Rows()[1].m_Loop->m_Serial);
+             ASSERT_NE(entry, nullptr);
+             EXPECT_EQ(entry->m_Previews.size(), 1u);
+         }),
+         Enter()});
 }
