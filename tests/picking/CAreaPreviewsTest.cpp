@@ -106,3 +106,38 @@ TEST_F(CAreaPreviewsTest, EraseAllAndTheEndTakeEveryPreviewAway)
     }
     EXPECT_TRUE(acgiGetTransientManager()->allEntries().empty()) << "the previews leave with their owner";
 }
+
+// A row's highlight shows once and goes once; a region picked again after
+// its row went shows one fill, in its new colour; a removed region leaves
+// nothing in the transient graphics, shown highlight included.
+TEST_F(CAreaPreviewsTest, AHighlightShowsOnceAndARegionPickedAgainShowsOnce)
+{
+    CAreaPreviews previews(AcGePlane::kXYPlane, m_Viewports);
+    AcCmColor first;
+    first.setRGB(120, 130, 140);
+    AcCmColor second;
+    second.setRGB(200, 90, 60);
+    CKrvClosedLoop& room = Room();
+    previews.AddAreaPreview(first, room);
+    EXPECT_TRUE(previews.ShowHighlight(room.m_Serial));
+    EXPECT_FALSE(previews.ShowHighlight(room.m_Serial)) << "shown already";
+    EXPECT_EQ(acgiGetTransientManager()->allEntries().size(), 4u) << "the fill, the red fill, two outlines";
+    EXPECT_TRUE(previews.HideHighlight(room.m_Serial));
+    EXPECT_FALSE(previews.HideHighlight(room.m_Serial));
+    EXPECT_FALSE(previews.ShowHighlight(room.m_Serial + 1000)) << "no such region";
+    EXPECT_EQ(acgiGetTransientManager()->allEntries().size(), 1u);
+
+    previews.ShowHighlight(room.m_Serial);
+    previews.AddAreaPreview(second, room);
+    const auto shown = acgiGetTransientManager()->allEntries();
+    ASSERT_EQ(shown.size(), 1u) << "the old fill and highlight are gone";
+    const AcDbHatch* fill = AcDbHatch::cast(shown[0].entity);
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->color(), second);
+    EXPECT_FALSE(previews.Find(room.m_Serial)->m_Selected);
+
+    previews.ShowHighlight(room.m_Serial);
+    previews.Remove(room.m_Serial);
+    EXPECT_EQ(previews.Find(room.m_Serial), nullptr);
+    EXPECT_TRUE(acgiGetTransientManager()->allEntries().empty());
+}
