@@ -21,6 +21,7 @@
 #include "host/app/HostWindows.h"
 #include "host/database/AcCmColor.h"
 #include "host/display/acedSetCurrentView.h"
+#include "host/editor/acedFilterWinMsg.h"
 #include "picking/CRegionIndex.h"
 #include "picking/PickValue.h"
 #include "picking/ViewRefresh.h"
@@ -56,6 +57,18 @@ const std::pair<UINT, int> kCommandTexts[] = {
     {CCulcDialog::kInsertTable, 15070},      {CCulcDialog::kInsertBoundaries, 15075},
     {CCulcDialog::kDeleteInserted, 15100},
 };
+
+// The host's loop hands the window its keys through this filter: the
+// accelerators first, then the dialog keys.
+bool FilterResultWindowMessage(MSG* message)
+{
+    try {
+        return message != nullptr && g_currentResultsDialog != nullptr &&
+               g_currentResultsDialog->PreTranslateMessage(*message);
+    } catch (...) {
+        return false;
+    }
+}
 
 std::wstring Text(int id)
 {
@@ -239,6 +252,7 @@ LRESULT CCulcDialog::OnInitDialog()
     for (const auto& command : kCommandTexts)
         m_UpdateUi.Add(command.first);
     m_Accelerators.Load(instance, kAcceleratorsId);
+    acedRegisterFilterWinMsg(&FilterResultWindowMessage);
 
     PlaceWindow();
 
@@ -382,6 +396,7 @@ void CCulcDialog::OnClose()
 
 void CCulcDialog::OnDestroy()
 {
+    acedRemoveFilterWinMsg(&FilterResultWindowMessage);
     CaptureCurrentView();
     if (m_Previews != nullptr)
         m_Previews->EraseAll();

@@ -1070,6 +1070,26 @@ bool MenuEnables(UINT id)
     return (GetMenuState(edit, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
 }
 
+// The keys pressed together, then let go in the other order.
+void PressKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 void SelectRows(std::initializer_list<int> rows)
 {
     for (int row : rows)
@@ -1158,6 +1178,19 @@ TEST_F(PickInternalPointsTest, TheEditCommandsOfTheResultWindow)
                  g_currentResultsDialog->Previews()->Find(g_currentResultsDialog->AreaList().Rows()[1].m_Loop->m_Serial);
              ASSERT_NE(entry, nullptr);
              EXPECT_EQ(entry->m_Previews.size(), 1u);
+             // The keys reach the window through the host loop's filter.
+             HWND window = g_currentResultsDialog->Hwnd();
+             SetForegroundWindow(window);
+             SetFocus(GetDlgItem(window, CCulcDialog::kAreaListId));
+             PressKeys({VK_CONTROL, 'A'});
+         }),
+         Wait(), Check([] {
+             EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 2) << "Ctrl+A selects all";
+             PressKeys({VK_DELETE});
+         }),
+         Wait(), Check([] {
+             EXPECT_EQ(g_currentResultsDialog->AreaList().GetItemCount(), 0) << "Delete removes them";
+             SetForegroundWindow(adsw_acadMainWnd());
          }),
          Enter()});
 }
