@@ -58,7 +58,7 @@ bool HasPickFirstObjects(const CDivData& context)
 }
 
 // The selection, the computation, and what the user does with the regions.
-void RunCommand(CDivData& context, const CAppState& app)
+void RunCommand(CDivData& context, const CAppState&)
 {
     if (!HasPickFirstObjects(context) && SelectObjects(context) != kKrvDone)
         return;
@@ -70,7 +70,6 @@ void RunCommand(CDivData& context, const CAppState& app)
     Sleep(150);
     if (g_runStatus != 2)
         return;
-    acutPrintf((L"\n" + app.GetText(1502)).c_str(), static_cast<int>(context.m_Regions.size()));
     PickInternalPoints(context);
 }
 

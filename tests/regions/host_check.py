@@ -2,9 +2,10 @@
 """The command in the host program against the regions program.
 
 A generated drawing is opened in the host program by a script, all its
-objects are selected first and ZONIMAX runs on them; the number of regions
-in the command's "Closed areas found: N" line must be the number of lines
-the regions program prints for the same drawing.  Both run under Wine
+objects are selected first and ZONIMAX runs on them, and the result
+window's "Add all to the list" lists every region the run found: the
+previews that this adds to the drawing, one per region, must be as many as
+the lines the regions program prints for the same drawing.  Both run under Wine
 here, from the same build.  The plug-in reads the settings file of the
 Wine prefix, so this check assumes the default settings (island detection
 on).
@@ -15,8 +16,8 @@ on).
 A drawing name is a family and a seed, e.g. plan-3 or grid-7.
 """
 import argparse
+import json
 import os
-import re
 import subprocess
 import sys
 
@@ -26,7 +27,9 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 from drawings import FAMILIES  # noqa: E402
 
-FOUND = re.compile(r"Closed areas found: (\d+)")
+# The result window's title and its command "Add all to the list".
+RESULT_WINDOW = "ZONIMAX"
+ADD_ALL = 32777
 
 
 def regions_program_count(runner, program, path):
@@ -65,15 +68,26 @@ def main():
         # SELECT makes its set the pick-first selection, which the command
         # takes without a prompt.
         script = os.path.join(args.work, drawing.name + ".script")
+        before = os.path.join(args.work, drawing.name + "-before.json")
+        after = os.path.join(args.work, drawing.name + "-after.json")
         with open(script, "w", encoding="utf-8") as out:
-            # The empty line after the command ends its pick mode.
-            out.write('.open "%s"\nSELECT\nALL\n\nZONIMAX\n\n' % path)
+            # Each .move waits for the pick prompt: the run has ended before
+            # the first dump, the command has been handled before the second.
+            # The empty line at the end ends the pick mode.
+            out.write('.open "%s"\nSELECT\nALL\n\nZONIMAX\n.move 0,0\n.dump "%s"\n.command %s %d\n'
+                      '.move 0,0\n.dump "%s"\n\n' % (path, before, RESULT_WINDOW, ADD_ALL, after))
+        for old in (before, after):
+            if os.path.exists(old):
+                os.remove(old)
         status, log = host_program_log(args.runner, args.host, args.plugin, script)
-        found = FOUND.findall(log)
-        if status != 0 or len(found) != 1 or int(found[0]) != expected:
+        found = None
+        if status == 0 and os.path.exists(before) and os.path.exists(after):
+            with open(before, encoding="utf-8") as first, open(after, encoding="utf-8") as second:
+                found = len(json.load(second)["transients"]) - len(json.load(first)["transients"])
+        if found != expected:
             failed += 1
-            print("FAIL %s: the regions program finds %d, the host program's run (exit %d) says %s" % (
-                drawing.name, expected, status, ", ".join(found) or "nothing"))
+            print("FAIL %s: the regions program finds %d, the host program's run (exit %d) lists %s" % (
+                drawing.name, expected, status, "nothing" if found is None else found))
             print("  " + log.strip().replace("\n", "\n  "))
         else:
             print("ok   %s: %d regions in both" % (drawing.name, expected))
