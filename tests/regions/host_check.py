@@ -71,11 +71,11 @@ def main():
         before = os.path.join(args.work, drawing.name + "-before.json")
         after = os.path.join(args.work, drawing.name + "-after.json")
         with open(script, "w", encoding="utf-8") as out:
-            # Each .move waits for the pick prompt: the run has ended before
-            # the first dump, the command has been handled before the second.
-            # The empty line at the end ends the pick mode.
+            # The .move waits for the pick prompt, so the run has ended
+            # before the first dump; the pause lets the window handle the
+            # command before the second.  The empty line ends the pick mode.
             out.write('.open "%s"\nSELECT\nALL\n\nZONIMAX\n.move 0,0\n.dump "%s"\n.command %s %d\n'
-                      '.move 0,0\n.dump "%s"\n\n' % (path, before, RESULT_WINDOW, ADD_ALL, after))
+                      '.pause 0.5\n.dump "%s"\n\n' % (path, before, RESULT_WINDOW, ADD_ALL, after))
         for old in (before, after):
             if os.path.exists(old):
                 os.remove(old)

@@ -28,8 +28,10 @@ import zlib
 
 import ezdxf
 
-ROOM = (150.0, 10.0, 290.0, 90.0)
-CURSOR = (220.0, 50.0)
+# The room lies at the right end, clear of the result window, which opens
+# centred over the host window.
+ROOM = (232.0, 10.0, 292.0, 90.0)
+CURSOR = (262.0, 50.0)
 
 
 def make_drawing(path):
@@ -190,7 +192,7 @@ def main():
 
     # The room's place on the screen, from its highlight in the right half.
     tinted = [(x, y) for y in range(0, height - 160, 2) for x in range(width // 2, width, 2) if is_yellow(rows[y][x])]
-    check("the room under the cursor is highlighted", len(tinted) > 20000, failures, "%d tinted" % len(tinted))
+    check("the room under the cursor is highlighted", len(tinted) > 8000, failures, "%d tinted" % len(tinted))
     if not tinted:
         return 1
     rx1, rx2 = min(p[0] for p in tinted), max(p[0] for p in tinted)
