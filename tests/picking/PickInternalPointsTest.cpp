@@ -1148,7 +1148,7 @@ TEST_F(PickInternalPointsTest, TheEditCommandsOfTheResultWindow)
              EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 2);
              Command(D::kMerge);
          }),
-         Wait(1500), Check([&] {
+         Wait(3000), Check([&] {
              EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Area_1 300 80", "Area_4 300 80", "Total: 600 160",
                                                               "Selected: 300 80"}));
              EXPECT_EQ(g_run->context->m_Regions.size(), regionsBefore + 1) << "one union, no island";

@@ -161,7 +161,9 @@ def main():
             ".wait-window ZONIMAX 60",
             ".pause 0.1",
             '.screenshot "%s" "%s" screen' % (title, progress),
-            ".wait-gone ZONIMAX 300",
+            # The .move waits for the pick prompt, once the run is over (the
+            # result window that comes then has the progress dialog's title).
+            ".move %g,%g" % CURSOR,
             ".cursor %g,%g" % CURSOR,
             ".move %g,%g" % CURSOR,
             ".pause 1.5",
