@@ -38,14 +38,13 @@ std::wstring WithoutForbidden(std::wstring text)
     return text;
 }
 
-// A text that is no number: an empty field means 0, a lone point is the
-// start of a number, anything else goes back to the value as it was.
+// A text that is no number: a lone point is the start of a number,
+// anything else goes back to the value as it was.  (An empty field is
+// handled before: it means 0.)
 template <typename Number, typename ToText>
 void HandleNotANumber(HWND edit, const std::wstring& text, Number& value, ToText toText)
 {
-    if (text.empty())
-        value = 0;
-    else if (text == L".")
+    if (text == L".")
         ReplaceEditText(edit, L"0.");
     else
         ReplaceEditText(edit, toText(value));
@@ -64,6 +63,13 @@ int ValidateDoubleEdit(HWND edit, double& value, double bound)
     if (!std::isfinite(value))
         value = 0;
     const std::wstring text = EditText(edit);
+    // An emptied field reads as 0 and leaves the focus alone: the checks run
+    // on a timer, and taking the focus back would keep the user from ever
+    // leaving the field to fill another one first.
+    if (text.empty()) {
+        value = 0;
+        return kKrvDone;
+    }
     double parsed = 0;
     if (boost::conversion::try_lexical_convert(text, parsed)) {
         if (std::isfinite(parsed) && parsed >= 0) {
@@ -87,6 +93,10 @@ int ValidateDoubleEdit(HWND edit, double& value, double bound)
 int ValidateIntEdit(HWND edit, int& value, int bound)
 {
     const std::wstring text = EditText(edit);
+    if (text.empty()) {
+        value = 0;
+        return kKrvDone;
+    }
     int parsed = 0;
     if (boost::conversion::try_lexical_convert(text, parsed)) {
         if (parsed >= 0) {

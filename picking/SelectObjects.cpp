@@ -1,6 +1,7 @@
 #include "picking/SelectObjects.h"
 
 #include <locale>
+#include <memory>
 #include <string>
 
 #include <boost/algorithm/string/predicate.hpp>
@@ -8,10 +9,12 @@
 #include <boost/format.hpp>
 
 #include "core/CAppState.h"
+#include "core/CSettingsData.h"
 #include "core/DebugOutput.h"
 #include "core/Globals.h"
 #include "core/KrvException.h"
 #include "core/TaskDialogs.h"
+#include "dialogs/CSettingsSheet.h"
 #include "host/app/HostWindows.h"
 #include "host/editor/acedSSGet.h"
 #include "host/editor/acutPrintf.h"
@@ -22,7 +25,7 @@ namespace {
 constexpr int kSelectPromptText = 0;
 constexpr int kLocalSettingsKeyword = 200;
 constexpr int kLocalAboutKeyword = 205;
-constexpr int kSettingsNotAvailableText = 210;
+constexpr int kSettingsSheetTitle = 1052;
 constexpr int kKeywordListText = 250;
 
 // Global mode names, our own prompts, keywords through the callback.
@@ -82,11 +85,21 @@ bool HasObjects(const ads_name set)
     return acedSSLength(set, &length) == RTNORM && length > 0;
 }
 
-// The settings sheet does not exist in the program yet; until it does the
-// keyword says so and the prompt goes on.
+// OK puts the edited settings in place and stores them at once, so that
+// they hold for this run and survive it even if the run is cancelled.
 void OpenSettingsSheet()
 {
-    acutPrintf(L"\n%ls", Text(kSettingsNotAvailableText).c_str());
+    HWND parent = adsw_acadMainWnd();
+    if (parent == nullptr)
+        parent = GetActiveWindow();
+    CSettingsSheet sheet(Text(kSettingsSheetTitle), parent);
+    if (!sheet.Run())
+        return;
+    if (g_settings == nullptr)
+        g_settings = std::make_unique<CSettingsData>();
+    *g_settings = sheet.WorkingCopy();
+    if (g_appState != nullptr)
+        g_appState->SaveSettings(*g_settings);
 }
 
 }

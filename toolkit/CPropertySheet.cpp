@@ -44,7 +44,7 @@ CPropertySheet::Result CPropertySheet::DoModal(HWND parent, int startPage)
 
     PROPSHEETHEADERW header{};
     header.dwSize = sizeof(header);
-    header.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_NOCONTEXTHELP;
+    header.dwFlags = PSH_PROPSHEETPAGE | PSH_USECALLBACK | PSH_NOCONTEXTHELP | (m_applyButton ? 0 : PSH_NOAPPLYNOW);
     header.hwndParent = parent;
     header.hInstance = ToolkitInstance();
     header.pszCaption = m_title.c_str();

@@ -32,6 +32,8 @@ public:
 
     // The page must outlive the sheet's run.
     void AddPage(CPropertyPage& page) { m_pages.push_back(&page); }
+    // A sheet whose pages take effect on OK alone has no Apply button.
+    void SetApplyButton(bool shown) { m_applyButton = shown; }
     Result DoModal(HWND parent, int startPage = 0);
 
     // From the return value of a modal run.
@@ -47,6 +49,7 @@ private:
 
     std::wstring m_title;
     std::vector<CPropertyPage*> m_pages;
+    bool m_applyButton = true;
 };
 
 }

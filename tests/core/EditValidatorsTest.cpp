@@ -104,6 +104,32 @@ TEST_F(EditValidatorsTest, IntFieldFallsBackToZeroTheBoundOrTheOldValue)
     }
 }
 
+TEST_F(EditValidatorsTest, AnEmptiedFieldNeverTakesTheFocusBack)
+{
+    // The user has moved on to another field of the page.
+    HWND other = CreateWindowExW(0, L"EDIT", L"", WS_POPUP | WS_VISIBLE, 0, 40, 200, 24, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(other, nullptr);
+    ShowWindow(m_edit, SW_SHOWNOACTIVATE);
+    SetFocus(other);
+    ASSERT_EQ(GetFocus(), other);
+
+    Type(L"");
+    double number = 5;
+    ValidateDoubleEdit(m_edit, number, -1);
+    int whole = 5;
+    ValidateIntEdit(m_edit, whole, -1);
+    EXPECT_EQ(number, 0);
+    EXPECT_EQ(whole, 0);
+    EXPECT_EQ(GetFocus(), other);
+
+    // A text that had to be corrected does take it: the user sees why.
+    Type(L"-3");
+    ValidateDoubleEdit(m_edit, number, -1);
+    EXPECT_EQ(GetFocus(), m_edit);
+    DestroyWindow(other);
+}
+
 TEST_F(EditValidatorsTest, TextFieldLosesForbiddenCharactersWithTheCaretAtTheEnd)
 {
     struct Row {

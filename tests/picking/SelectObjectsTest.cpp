@@ -4,13 +4,19 @@
 #include "picking/SelectObjects.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+#include <prsht.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "core/CAppState.h"
+#include "core/CSettingsData.h"
+#include "core/SettingsFile.h"
 #include "core/TaskDialogs.h"
 #include "host/app/AcDbHostApplicationServices.h"
 #include "host/database/AcDbCircle.h"
@@ -22,6 +28,7 @@
 #include "host/geometry/AcGeCircArc2d.h"
 #include "host/program/DrawingSelectionSource.h"
 #include "picking/CDivData.h"
+#include "tests/core/SettingsTestSupport.h"
 #include "tests/picking/PickingTestSupport.h"
 
 namespace {
@@ -45,6 +52,82 @@ std::size_t Occurrences(const std::wstring& text, const std::wstring& part)
         ++count;
     return count;
 }
+
+// Answers every settings sheet that opens on this thread, Cancel unless
+// told otherwise, and counts them.  A thread timer runs inside the sheet's
+// modal loop.
+class CSheetAnswerer
+{
+public:
+    using Action = std::function<void(HWND sheet)>;
+
+    CSheetAnswerer()
+    {
+        Current() = this;
+        m_timer = SetTimer(nullptr, 0, 30, &CSheetAnswerer::OnTimer);
+    }
+    ~CSheetAnswerer()
+    {
+        KillTimer(nullptr, m_timer);
+        Current() = nullptr;
+    }
+    CSheetAnswerer(const CSheetAnswerer&) = delete;
+    CSheetAnswerer& operator=(const CSheetAnswerer&) = delete;
+
+    // Runs once per opened sheet, on the first tick that finds it with its
+    // first page; the default presses Cancel.
+    void SetAction(Action action) { m_action = std::move(action); }
+    void Reset()
+    {
+        m_count = 0;
+        m_action = nullptr;
+    }
+    std::size_t Count() const { return m_count; }
+
+private:
+    static CSheetAnswerer*& Current()
+    {
+        thread_local CSheetAnswerer* t_current = nullptr;
+        return t_current;
+    }
+
+    static BOOL CALLBACK FindSheet(HWND hwnd, LPARAM lParam)
+    {
+        wchar_t className[16] = {};
+        GetClassNameW(hwnd, className, 16);
+        if (lstrcmpW(className, L"#32770") != 0 || !IsWindowVisible(hwnd) || !IsWindowEnabled(hwnd)
+            || PropSheet_GetCurrentPageHwnd(hwnd) == nullptr)
+            return TRUE;
+        *reinterpret_cast<HWND*>(lParam) = hwnd;
+        return FALSE;
+    }
+
+    static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD)
+    {
+        CSheetAnswerer* self = Current();
+        if (self == nullptr)
+            return;
+        HWND sheet = nullptr;
+        EnumThreadWindows(GetCurrentThreadId(), &CSheetAnswerer::FindSheet, reinterpret_cast<LPARAM>(&sheet));
+        if (sheet == nullptr) {
+            self->m_answered = nullptr;
+            return;
+        }
+        if (sheet == self->m_answered)
+            return;
+        self->m_answered = sheet;
+        ++self->m_count;
+        if (self->m_action)
+            self->m_action(sheet);
+        else
+            PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+    }
+
+    Action m_action;
+    std::size_t m_count = 0;
+    HWND m_answered = nullptr;
+    UINT_PTR m_timer = 0;
+};
 
 Adesk_Int32 SetLength(const ads_name set)
 {
@@ -116,6 +199,7 @@ protected:
     std::unique_ptr<CAppState> m_App;
     std::vector<std::wstring> m_DialogTitles;
     TaskDialogRunner m_PreviousRunner;
+    CSheetAnswerer m_Sheets;
 };
 
 struct PromptCase {
@@ -124,7 +208,7 @@ struct PromptCase {
     std::vector<const wchar_t*> answers; // null: Escape
     int status;
     Adesk_Int32 selected;
-    std::size_t settingsNotices;
+    std::size_t settingsSheets;
     std::size_t aboutDialogs;
 };
 
@@ -151,11 +235,12 @@ TEST_F(SelectObjectsTest, AnswersAtThePromptGiveTheSelectionAndOpenTheKeywordDia
         StartApp(row.language);
         host::CommandLine::instance().clear();
         m_DialogTitles.clear();
+        m_Sheets.Reset();
         Adesk_Int32 selected = -1;
         EXPECT_EQ(RunPrompt(row.answers, selected), row.status);
         EXPECT_EQ(selected, row.selected);
         const std::wstring text = CommandLineText();
-        EXPECT_EQ(Occurrences(text, m_App->GetText(210)), row.settingsNotices) << testing::PrintToString(text);
+        EXPECT_EQ(m_Sheets.Count(), row.settingsSheets) << testing::PrintToString(text);
         ASSERT_EQ(m_DialogTitles.size(), row.aboutDialogs);
         for (const std::wstring& title : m_DialogTitles)
             EXPECT_EQ(title, m_App->GetText(1054));
@@ -174,25 +259,32 @@ TEST_F(SelectObjectsTest, PromptNamesTheLocalKeywordsAndRepeatsAfterEachKeyword)
     struct Row {
         int language;
         std::wstring prompt;
-        std::wstring notice;
+        std::wstring sheetTitle;
     };
     const Row rows[] = {
-        {kEnglish, L"\nSelect objects or [SEttings/ABout]:", L"\nThe program settings are not available yet."},
-        {kRussian, L"\nВыберите объекты [НАстройки/ИНформация]:", L"\nНастройки программы пока недоступны."},
+        {kEnglish, L"\nSelect objects or [SEttings/ABout]:", L"Program Settings"},
+        {kRussian, L"\nВыберите объекты [НАстройки/ИНформация]:", L"Настройки программы"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.language);
         StartApp(row.language);
         host::CommandLine::instance().clear();
+        m_Sheets.Reset();
+        std::wstring title;
+        m_Sheets.SetAction([&](HWND sheet) {
+            wchar_t text[100] = L"";
+            GetWindowTextW(sheet, text, 100);
+            title = text;
+            PostMessageW(sheet, WM_COMMAND, IDCANCEL, 0);
+        });
         Adesk_Int32 selected = 0;
         RunPrompt({L"_SE", L""}, selected);
         const std::wstring text = CommandLineText();
+        // The sheet opened once, in the host's language, and the prompt
+        // came again after it.
         EXPECT_EQ(Occurrences(text, row.prompt), 2u) << testing::PrintToString(text);
-        // The notice comes between the two prompts.
-        const std::size_t notice = text.find(row.notice);
-        ASSERT_NE(notice, std::wstring::npos) << testing::PrintToString(text);
-        EXPECT_GT(notice, text.find(row.prompt));
-        EXPECT_LT(notice, text.rfind(row.prompt));
+        EXPECT_EQ(m_Sheets.Count(), 1u);
+        EXPECT_EQ(title, row.sheetTitle);
     }
 }
 
@@ -233,7 +325,7 @@ TEST_F(SelectObjectsTest, KeywordCallbackComparesWholeKeywordsIgnoringCase)
 {
     struct Row {
         const wchar_t* keyword;
-        std::size_t settingsNotices;
+        std::size_t settingsSheets;
         std::size_t aboutDialogs;
     };
     const Row rows[] = {
@@ -245,8 +337,9 @@ TEST_F(SelectObjectsTest, KeywordCallbackComparesWholeKeywordsIgnoringCase)
         SCOPED_TRACE(row.keyword != nullptr ? testing::PrintToString(std::wstring(row.keyword)) : "null");
         host::CommandLine::instance().clear();
         m_DialogTitles.clear();
+        m_Sheets.Reset();
         EXPECT_EQ(OnSelectKeyword(row.keyword), nullptr);
-        EXPECT_EQ(Occurrences(CommandLineText(), m_App->GetText(210)), row.settingsNotices);
+        EXPECT_EQ(m_Sheets.Count(), row.settingsSheets);
         EXPECT_EQ(m_DialogTitles.size(), row.aboutDialogs);
     }
 }
@@ -259,4 +352,55 @@ TEST_F(SelectObjectsTest, KeywordCallbackLetsNoExceptionOut)
     Adesk_Int32 selected = 0;
     EXPECT_EQ(RunPrompt({L"ab", L"ALL", L""}, selected), 100);
     EXPECT_EQ(selected, 5);
+}
+
+namespace {
+
+// Types into an edit field of the sheet's current page.
+void TypeIntoPage(HWND sheet, int editId, const wchar_t* text)
+{
+    SetDlgItemTextW(PropSheet_GetCurrentPageHwnd(sheet), editId, text);
+}
+
+}
+
+TEST_F(SelectObjectsTest, OkInTheSettingsSheetPutsTheSettingsInPlaceAndStoresThemAtOnce)
+{
+    struct Case {
+        const char* what;
+        UINT button;
+        std::int32_t decimalPlaces;
+        bool fileWritten;
+    } const cases[] = {
+        {"OK", IDOK, 5, true},
+        {"Cancel", IDCANCEL, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const ScratchSettingsRoot root;
+        StartApp(kEnglish);
+        const std::wstring file = m_App->SettingsFiles().front();
+        ASSERT_FALSE(PathExists(file));
+        m_Sheets.Reset();
+        m_Sheets.SetAction([&](HWND sheet) {
+            // Decimal places, typed and confirmed at once: no page timer
+            // has run between the two.
+            TypeIntoPage(sheet, 1020, L"5");
+            PostMessageW(sheet, WM_COMMAND, c.button, 0);
+        });
+        Adesk_Int32 selected = 0;
+        RunPrompt({L"se", L""}, selected);
+        EXPECT_EQ(m_Sheets.Count(), 1u);
+        EXPECT_EQ(g_settings->m_DecimalPlaces, c.decimalPlaces);
+        // Written before anything was selected, not only when the command
+        // ends.
+        ASSERT_EQ(PathExists(file), c.fileWritten);
+        if (c.fileWritten) {
+            CSettingsData stored;
+            LoadSettingsFile(stored, file);
+            EXPECT_EQ(stored.m_DecimalPlaces, 5);
+            EXPECT_TRUE(stored == *g_settings);
+        }
+        m_App.reset();
+    }
 }
