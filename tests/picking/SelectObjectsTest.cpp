@@ -383,15 +383,20 @@ TEST_F(SelectObjectsTest, OkInTheSettingsSheetPutsTheSettingsInPlaceAndStoresThe
         ASSERT_FALSE(PathExists(file));
         m_Sheets.Reset();
         m_Sheets.SetAction([&](HWND sheet) {
-            // Decimal places, typed and confirmed at once: no page timer
-            // has run between the two.
+            // Decimal places typed, island detection switched off on the
+            // second page, and confirmed at once: no page timer has run in
+            // between.
             TypeIntoPage(sheet, 1020, L"5");
+            PropSheet_SetCurSel(sheet, nullptr, 1);
+            SendMessageW(GetDlgItem(PropSheet_GetCurrentPageHwnd(sheet), 1158), BM_CLICK, 0, 0);
             PostMessageW(sheet, WM_COMMAND, c.button, 0);
         });
         Adesk_Int32 selected = 0;
         RunPrompt({L"se", L""}, selected);
         EXPECT_EQ(m_Sheets.Count(), 1u);
         EXPECT_EQ(g_settings->m_DecimalPlaces, c.decimalPlaces);
+        // The run that follows the prompt reads the current record.
+        EXPECT_EQ(CSettingsData::IsIslandDetectionOn(), !c.fileWritten);
         // Written before anything was selected, not only when the command
         // ends.
         ASSERT_EQ(PathExists(file), c.fileWritten);
@@ -401,6 +406,10 @@ TEST_F(SelectObjectsTest, OkInTheSettingsSheetPutsTheSettingsInPlaceAndStoresThe
             EXPECT_EQ(stored.m_DecimalPlaces, 5);
             EXPECT_TRUE(stored == *g_settings);
         }
+        // The next command starts from the file.
+        StartApp(kEnglish);
+        EXPECT_EQ(g_settings->m_DecimalPlaces, c.decimalPlaces);
+        EXPECT_EQ(g_settings->m_IslandDetection, c.fileWritten ? 0 : 1);
         m_App.reset();
     }
 }
