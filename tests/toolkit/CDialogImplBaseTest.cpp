@@ -4,6 +4,7 @@
 
 #include <olectl.h>
 
+#include "tests/toolkit/CCountingWindow.h"
 #include "tests/toolkit/ToolkitTestResources.h"
 #include "toolkit/CWindowImplBase.h"
 
@@ -100,53 +101,17 @@ TEST(CDialogImplBaseTest, AMissingTemplateFailsWithoutBinding)
 
 }
 
-namespace {
-
-// Counts what reaches it: reflected notifications, paints and erases.
-class CCountingChild : public tk::CWindowImplBase
-{
-public:
-    bool ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result, DWORD) override
-    {
-        switch (message) {
-        case OCM_COMMAND:
-            ++reflectedCommands;
-            result = 31;
-            return true;
-        case WM_ERASEBKGND:
-            ++erases;
-            result = 1;
-            return true;
-        case WM_PAINT: {
-            ++paints;
-            PAINTSTRUCT paint{};
-            BeginPaint(m_hwnd, &paint);
-            EndPaint(m_hwnd, &paint);
-            result = 0;
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-    int reflectedCommands = 0;
-    int erases = 0;
-    int paints = 0;
-};
-
 TEST(CDialogImplBaseTest, NotificationsOfAToolkitControlComeBackToItWithoutTheDialogAsking)
 {
     CTestDialog dialog;
     dialog.endOnInit = false;
     HWND hwnd = dialog.Create(nullptr);
     ASSERT_NE(hwnd, nullptr);
-    CCountingChild child;
+    tktest::CCountingWindow child;
     HWND childHwnd = child.Create(hwnd, RECT{0, 0, 20, 20}, L"", WS_CHILD, 0, 501);
     ASSERT_NE(childHwnd, nullptr);
-    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(501, BN_CLICKED), reinterpret_cast<LPARAM>(childHwnd)), 31);
+    EXPECT_EQ(SendMessageW(hwnd, WM_COMMAND, MAKEWPARAM(501, BN_CLICKED), reinterpret_cast<LPARAM>(childHwnd)),
+              tktest::CCountingWindow::kReflectedResult);
     EXPECT_EQ(child.reflectedCommands, 1);
     dialog.EndDialog(0);
-}
-
 }

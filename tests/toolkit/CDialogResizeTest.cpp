@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/toolkit/CCountingWindow.h"
 #include "tests/toolkit/ToolkitTestResources.h"
 #include "toolkit/CDialogImplBase.h"
 #include "toolkit/CWindowImplBase.h"
@@ -102,44 +103,12 @@ TEST(CDialogResizeTest, TheSizeAtCreationIsTheSmallestTrackingSize)
     dialog.EndDialog(0);
 }
 
-namespace {
-
-// Counts its paints and erases.
-class CCountingPane : public tk::CWindowImplBase
-{
-public:
-    bool ProcessWindowMessage(HWND, UINT message, WPARAM, LPARAM, LRESULT& result, DWORD) override
-    {
-        switch (message) {
-        case WM_ERASEBKGND:
-            ++erases;
-            result = 1;
-            return true;
-        case WM_PAINT: {
-            ++paints;
-            PAINTSTRUCT paint{};
-            BeginPaint(m_hwnd, &paint);
-            EndPaint(m_hwnd, &paint);
-            result = 0;
-            return true;
-        }
-        default:
-            return false;
-        }
-    }
-
-    int erases = 0;
-    int paints = 0;
-};
-
-}
-
 TEST(CDialogResizeTest, ResizeErasesTheDialogBackgroundButNotItsControls)
 {
     CResizingDialog dialog;
     HWND hwnd = dialog.Create(nullptr);
     ASSERT_NE(hwnd, nullptr);
-    CCountingPane pane;
+    tktest::CCountingWindow pane;
     ASSERT_NE(pane.Create(hwnd, RECT{2, 2, 40, 30}, L"", WS_CHILD | WS_VISIBLE), nullptr);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
     UpdateWindow(hwnd);
