@@ -286,6 +286,25 @@ public:
         }
     }
     void ListHideTitleTip() { m_TitleTip.Hide(); }
+    bool ListShowTitleTip(const ListRect& text, const std::wstring& whole)
+    {
+        RECT screen = ToRect(text);
+        MapWindowPoints(m_hwnd, nullptr, reinterpret_cast<POINT*>(&screen), 2);
+        return m_TitleTip.Show(screen, whole, std::wstring());
+    }
+    std::wstring ListDateText(const std::wstring& value, std::uint32_t flags) const
+    {
+        SYSTEMTIME time{};
+        if (value.empty() || !GetItemDate(value, time))
+            return std::wstring();
+        wchar_t clock[64] = L"";
+        GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 64);
+        if (flags & 0x400u)
+            return FormatShortDate(time);
+        if (flags & 0x800u)
+            return clock;
+        return FormatShortDate(time) + L" " + clock;
+    }
     void ListHideDropArrows() { m_DropArrows.Hide(); }
     void ListTrackMouseLeave()
     {
@@ -586,6 +605,7 @@ public:
     const tk::CImageList& ImageList() const { return m_ImageList; }
     HFONT Font() const { return m_Font.Get(); }
     HWND TitleTipWindow() const { return m_TitleTip.Hwnd(); }
+    const CTitleTip& TitleTip() const { return m_TitleTip; }
     HWND DropArrowsWindow() const { return m_DropArrows.Hwnd(); }
     HWND ToolTipWindow() const { return m_ToolTip.Hwnd(); }
 
@@ -703,19 +723,9 @@ private:
             DrawProgress(dc, cell, value, column.m_Flags);
             break;
         case kCellDate: {
-            SYSTEMTIME time{};
-            if (value.empty() || !GetItemDate(value, time))
-                break;
-            std::wstring shown;
-            wchar_t clock[64] = L"";
-            GetTimeFormatW(LOCALE_USER_DEFAULT, 0, &time, nullptr, clock, 64);
-            if (column.m_Flags & 0x400u)
-                shown = FormatShortDate(time);
-            else if (column.m_Flags & 0x800u)
-                shown = clock;
-            else
-                shown = FormatShortDate(time) + L" " + clock;
-            DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, TextFormat(column.m_Flags));
+            const std::wstring shown = ListDateText(value, column.m_Flags);
+            if (!shown.empty())
+                DrawTextW(dc, shown.c_str(), static_cast<int>(shown.size()), &text, TextFormat(column.m_Flags));
             break;
         }
         default:

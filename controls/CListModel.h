@@ -739,6 +739,7 @@ public:
             if (IsWritableLink(position))
                 Self().ListSetCursor(ListCursor::kLink);
             Self().ListDeactivateToolTip();
+            ShowTitleTip(point, row, position);
             return;
         }
         if (IsWritableLink(m_HotSubItem))
@@ -911,6 +912,39 @@ public:
         }
         InvalidateItem(m_FocusItem, -1);
         return 0;
+    }
+
+    // --- Title tip ---------------------------------------------------------
+
+    // Offers the whole text of the cell under the cursor in the title tip,
+    // which shows it only when the cell cuts it off.  A cell keeps its tip
+    // from coming back until another cell was visited or the tip forgotten.
+    bool ShowTitleTip(ListPoint point, int row, int position)
+    {
+        if (m_Editing || (row == m_TipItem && position == m_TipSubItem))
+            return false;
+        ListRect cell;
+        if (!GetItemRect(row, position, cell)) {
+            HideTitleTip();
+            return false;
+        }
+        const ListRect text = CellTextRect(cell, position == 0);
+        if (point.x < text.left || point.x >= text.right || point.y < text.top || point.y >= text.bottom)
+            return false;
+        const int column = GetColumnIndex(position);
+        const int kind = GetColumnType(column);
+        std::wstring whole;
+        if (kind == kCellDate)
+            whole = Self().ListDateText(Self().GetItemText(row, column), GetColumnFlags(column));
+        else if (kind != kCellCheck && kind != kCellThreeState && kind != kCellProgress)
+            whole = Self().GetItemText(row, column);
+        if (!whole.empty() && Self().ListShowTitleTip(text, whole)) {
+            m_TipItem = row;
+            m_TipSubItem = position;
+            return true;
+        }
+        HideTitleTip();
+        return false;
     }
 
     // --- Column width ------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/TitleTipPlacement.h"
 #include "tests/controls/RecordingListLayer.h"
 
 namespace {
@@ -960,6 +961,85 @@ TEST(ListModelTest, AutoSizeFitsTheWidestTextOfTheColumn)
     EXPECT_FALSE(list.m_ColumnResizing);
     EXPECT_EQ(list.Count(NotifyDoubleClick), 2);
     EXPECT_EQ(list.sortedBy, std::vector<int>{0}) << "only the release of the press on the item sorts";
+}
+
+TEST(ListModelTest, TheTitleTipIsOfferedTheWholeTextOfTheCellUnderTheCursorInItsText)
+{
+    const std::wstring longText(60, L'x');
+    struct Row {
+        const char* what;
+        std::wstring text;
+        int kind;
+        int x;
+        int row;
+        bool editing;
+        int tipRow;
+        bool shown;
+        std::vector<std::wstring> offered;
+        int tipAfter;
+    };
+    // The first column's text lies in [8, 56); the recording tip shows more
+    // characters than that is wide.
+    const Row rows[] = {
+        {"cut off", longText, kCellText, 30, 2, false, -1, true, {longText}, 2},
+        {"fits", L"short", kCellText, 30, 2, false, -1, false, {L"short"}, -1},
+        {"the cell of the tip shown last", longText, kCellText, 30, 2, false, 2, false, {}, 2},
+        {"while editing", longText, kCellText, 30, 2, true, -1, false, {}, -1},
+        {"left of the text", longText, kCellText, 7, 2, false, 5, false, {}, 5},
+        {"first text pixel", longText, kCellText, 8, 2, false, -1, true, {longText}, 2},
+        {"right of the text", longText, kCellText, 56, 2, false, 5, false, {}, 5},
+        {"a check box has no text", longText, kCellCheck, 30, 2, false, 5, false, {}, -1},
+        {"a progress bar has no text", longText, kCellProgress, 30, 2, false, 5, false, {}, -1},
+        {"a date as it is drawn", L"20260102", kCellDate, 30, 2, false, -1, false, {L"date 20260102 1024"}, -1},
+        {"an empty text", L"", kCellText, 30, 2, false, 5, false, {}, -1},
+        {"a row out of view", longText, kCellText, 30, 25, false, 5, false, {}, -1},
+    };
+    for (const Row& row : rows) {
+        CTestList list(30);
+        list.names[static_cast<std::size_t>(std::min(row.row, 29))] = row.text;
+        list.m_Columns[0].m_Type = row.kind;
+        list.m_Columns[0].m_Flags = row.kind == kCellDate ? 0x400u : 0u;
+        list.m_Editing = row.editing ? 1 : 0;
+        list.m_TipItem = row.tipRow;
+        list.m_TipSubItem = row.tipRow == -1 ? -1 : 0;
+        const ListPoint point{row.x, 20 + 2 * 20 + 10};
+        EXPECT_EQ(list.ShowTitleTip(point, row.row, 0), row.shown) << row.what;
+        EXPECT_EQ(list.tipOffers, row.offered) << row.what;
+        EXPECT_EQ(list.tipShown, row.shown) << row.what;
+        EXPECT_EQ(list.m_TipItem, row.tipAfter) << row.what;
+        EXPECT_EQ(list.m_TipSubItem, row.tipAfter == -1 ? -1 : 0) << row.what;
+    }
+
+    struct Place {
+        int measured;
+        bool needed;
+        ListRect tip;
+    };
+    // A text rectangle [108, 156) by [40, 60).
+    for (const Place& place : {Place{47, false, {}}, Place{48, true, {104, 40, 163, 60}}, Place{120, true, {104, 40, 235, 60}}}) {
+        ListRect tip;
+        EXPECT_EQ(PlaceTitleTip(ListRect{108, 40, 156, 60}, place.measured, tip), place.needed) << place.measured;
+        if (place.needed) {
+            EXPECT_EQ(tip, place.tip) << place.measured;
+        }
+    }
+
+    // Moving the mouse offers the tip; a cell that fits forgets it, so the
+    // cut-off cell shows it again when visited next.
+    CTestList list(30);
+    list.names[2] = longText;
+    list.OnMouseMove(ListPoint{30, 70}, 0);
+    EXPECT_TRUE(list.tipShown);
+    list.OnMouseMove(ListPoint{31, 71}, 0);
+    EXPECT_EQ(list.tipOffers.size(), 1u) << "the same cell is not offered twice";
+    list.OnMouseMove(ListPoint{100, 70}, 0);
+    EXPECT_FALSE(list.tipShown);
+    EXPECT_EQ(list.m_TipItem, -1);
+    list.OnMouseMove(ListPoint{30, 70}, 0);
+    EXPECT_TRUE(list.tipShown);
+    EXPECT_EQ(list.tipOffers.size(), 3u);
+    list.OnMouseMove(ListPoint{30, 10}, 0);
+    EXPECT_FALSE(list.tipShown) << "the header hides it";
 }
 
 TEST(ListModelTest, ColumnsAndTheirGetters)

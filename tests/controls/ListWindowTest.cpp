@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <list>
 #include <memory>
 #include <string>
@@ -508,6 +509,99 @@ TEST_F(ListWindowTest, DividerDragDoubleClickAndTheNarrowingTimerByTheMouse)
     PumpFor(30);
     EXPECT_EQ(list.GetColumnWidth(2), narrowed);
     EXPECT_EQ(list.m_PressedColumn, -1);
+}
+
+TEST_F(ListWindowTest, TheTitleTipShowsACutOffTextOverItsCellAndLeavesWithTheMouse)
+{
+    // The real cursor out of the way: only the test's moves reach the list.
+    SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1);
+    for (bool themed : {false, true}) {
+        CListTestDialog& dialog = Open(themed);
+        CListAreaData& list = dialog.area;
+        AddRegions(list, 6);
+        HWND hwnd = list.Hwnd();
+        HWND tip = list.TitleTipWindow();
+        list.SetColumnWidth(1, 34);
+        list.UpdateScrollBars(kBothBars, -1, true);
+        RedrawWindow(dialog.Hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Pump();
+
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, RowPoint(list, 1, 20));
+        EXPECT_FALSE(IsWindowVisible(tip)) << "the index fits its cell";
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, RowPoint(list, 1, 75));
+        ASSERT_TRUE(IsWindowVisible(tip)) << "the area is cut off";
+        EXPECT_EQ(GetCapture(), tip);
+        EXPECT_EQ(GetForegroundWindow(), dialog.Hwnd()) << "the tip is never activated";
+        wchar_t shown[64] = L"";
+        GetWindowTextW(tip, shown, 64);
+        EXPECT_EQ(std::wstring(shown), list.GetItemText(1, 1));
+        // Laid over the cell: 4 pixels left of where the cell's text starts,
+        // as tall as the row, reaching beyond the cell.
+        RECT cell{60, list.m_HeaderHeight + list.m_RowHeight, 94, list.m_HeaderHeight + 2 * list.m_RowHeight};
+        MapWindowPoints(hwnd, nullptr, reinterpret_cast<POINT*>(&cell), 2);
+        RECT placed{};
+        GetWindowRect(tip, &placed);
+        EXPECT_EQ(placed.left, cell.left + 7 - 4);
+        EXPECT_EQ(placed.top, cell.top);
+        EXPECT_EQ(placed.bottom, cell.bottom);
+        EXPECT_GT(placed.right, cell.right);
+
+        UpdateWindow(tip);
+        const ScreenPicture picture = CaptureWindow(dialog.Hwnd());
+        ASSERT_GT(picture.width, 0);
+        EXPECT_TRUE(SavePng(picture, themed ? L"TitleTipThemed.png" : L"TitleTipPlain.png"));
+        RECT dialogRect{};
+        GetWindowRect(dialog.Hwnd(), &dialogRect);
+        const RECT inPicture{placed.left - dialogRect.left, placed.top - dialogRect.top, placed.right - dialogRect.left,
+                             placed.bottom - dialogRect.top};
+        const int width = inPicture.right - inPicture.left;
+        const int height = inPicture.bottom - inPicture.top;
+        const RECT inside{inPicture.left + 2, inPicture.top + 2, inPicture.right - 2, inPicture.bottom - 2};
+        // The text goes on beyond the cell's right edge.
+        const RECT beyond{cell.right - dialogRect.left + 1, inside.top, inside.right, inside.bottom};
+        EXPECT_GT(CountDark(picture, beyond), 3) << "the rest of the text, outside the cell";
+        if (list.TitleTip().DrawsThemed()) {
+            EXPECT_GT(CountColour(picture, inPicture, CTitleTip::kOuterFrame), width) << "the outer frame";
+            int gradient = 0;
+            for (int y = inside.top; y < inside.bottom; ++y)
+                for (int x = inside.left; x < inside.right; ++x) {
+                    const COLORREF c = picture.At(x, y);
+                    gradient += GetRValue(c) == GetGValue(c) && GetGValue(c) == GetBValue(c) && GetRValue(c) >= 235
+                            && GetRValue(c) <= 250
+                        ? 1
+                        : 0;
+                }
+            EXPECT_GT(gradient, (width - 4) * (height - 4) / 2) << "the grey gradient behind the text";
+        } else {
+            if (themed)
+                std::printf("visual styles are off here: the themed tip draws plain\n");
+            const COLORREF frame = list.TitleTip().TextColour();
+            EXPECT_EQ(CountColour(picture, RECT{inPicture.left, inPicture.top, inPicture.left + 1, inPicture.bottom}, frame),
+                      height)
+                << "the left edge of the frame";
+            EXPECT_GT(CountColour(picture, inside, list.TitleTip().BackColour()), (width - 4) * (height - 4) / 2)
+                << "the info background";
+        }
+
+        // Leaving the tip hides it; the same cell does not bring it back
+        // until another cell was visited.
+        SendMessageW(tip, WM_MOUSEMOVE, 0, MAKELPARAM(width + 5, height / 2));
+        EXPECT_FALSE(IsWindowVisible(tip));
+        EXPECT_NE(GetCapture(), tip);
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, RowPoint(list, 1, 76));
+        EXPECT_FALSE(IsWindowVisible(tip));
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, RowPoint(list, 1, 20));
+        SendMessageW(hwnd, WM_MOUSEMOVE, 0, RowPoint(list, 1, 76));
+        EXPECT_TRUE(IsWindowVisible(tip));
+        // A click on the tip is a click on the cell under it.
+        dialog.received.clear();
+        SendMessageW(tip, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(10, height / 2));
+        SendMessageW(tip, WM_LBUTTONUP, 0, MAKELPARAM(10, height / 2));
+        Pump();
+        EXPECT_FALSE(IsWindowVisible(tip));
+        EXPECT_EQ(list.CurrentRow(), 1);
+        m_dialog.reset();
+    }
 }
 
 // A list of many rows that counts the cell texts its painting asks for.

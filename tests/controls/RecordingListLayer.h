@@ -45,6 +45,8 @@ public:
     int headerDrags = 0;
     int buttonDowns = 0;
     std::vector<unsigned> postedKeys;
+    std::vector<std::wstring> tipOffers;
+    bool tipShown = false;
 
     ListSize ListClientSize() const { return client; }
     std::uint32_t ListTickCount() const { return tick; }
@@ -79,7 +81,18 @@ public:
     void ListSetFocus() { focused = true; }
     void ListSendNotify(int item, int subItem, int code) { notified.push_back(RecordedNotify{item, subItem, code}); }
     void ListSetCursor(ListCursor shown) { cursors.push_back(shown); }
-    void ListHideTitleTip() {}
+    void ListHideTitleTip() { tipShown = false; }
+    // The tip shows a text longer than a pixel a character fits.
+    bool ListShowTitleTip(const ListRect& text, const std::wstring& whole)
+    {
+        tipOffers.push_back(whole);
+        tipShown = static_cast<int>(whole.size()) > text.right - text.left;
+        return tipShown;
+    }
+    std::wstring ListDateText(const std::wstring& value, std::uint32_t flags) const
+    {
+        return L"date " + value + L" " + std::to_wstring(flags);
+    }
     void ListHideDropArrows() {}
     void ListTrackMouseLeave() {}
     void ListDeactivateToolTip() {}
