@@ -1,6 +1,7 @@
 #include "core/CDataDialogController.h"
 
 #include <exception>
+#include <future>
 
 #include <boost/algorithm/string/predicate.hpp>
 #include <boost/format.hpp>
@@ -54,11 +55,25 @@ void RunStep(const char* name, Step step)
     }
 }
 
+// The worker's handle goes where its workers keep it (else it stays here)
+// and is joined there: however the step ends, a cancel included, no thread
+// of it is left running or unjoined when this returns.  The step begins
+// only once its handle is in place and its priority set, so that it runs at
+// that priority from its start and its handle is there while it runs.
 template <typename Step>
-void RunWorkerThread(const char* name, Priority priority, const char* priorityFailure, Step step)
+void RunWorkerThread(boost::thread* slot, const char* name, Priority priority, const char* priorityFailure,
+                     Step step)
 {
-    boost::thread worker([name, step] { RunStep(name, step); });
+    boost::thread own;
+    boost::thread& worker = slot != nullptr ? *slot : own;
+    std::promise<void> placed;
+    std::shared_future<void> begin = placed.get_future().share();
+    worker = boost::thread([name, step, begin] {
+        begin.wait();
+        RunStep(name, step);
+    });
     SetPriority(worker, priority, priorityFailure);
+    placed.set_value();
     if (worker.joinable())
         worker.join();
 }
@@ -173,19 +188,22 @@ void CDataDialogController::RunSelectAndCompute()
 {
     m_view.PostStageText(kStagePreparing);
     int runStatus = 0;
-    RunWorkerThread("CollectSelectedEntities", Priority::kNormal, "\nTHREAD_ERROR 2",
+    RunWorkerThread(m_workers.ThreadOf(IProgressWorkers::Step::kSelect), "CollectSelectedEntities",
+                    Priority::kNormal, "\nTHREAD_ERROR 2",
                     [this, &runStatus] { runStatus = m_workers.CollectSelectedEntities(); });
     if (runStatus != 1)
         return;
     m_view.PostStageText(kStageProcessing);
-    RunWorkerThread("ComputeBoundaries", Priority::kHighest, "\nTHREAD_ERROR 1",
+    RunWorkerThread(m_workers.ThreadOf(IProgressWorkers::Step::kCompute), "ComputeBoundaries",
+                    Priority::kHighest, "\nTHREAD_ERROR 1",
                     [this] { m_workers.ComputeBoundaries(); });
 }
 
 void CDataDialogController::RunMerge()
 {
     m_view.PostStageText(kStageProcessing);
-    RunWorkerThread("MergeSelectedAreas", Priority::kNormal, "\nTHREAD_ERROR 101",
+    RunWorkerThread(m_workers.ThreadOf(IProgressWorkers::Step::kMerge), "MergeSelectedAreas",
+                    Priority::kNormal, "\nTHREAD_ERROR 101",
                     [this] { m_workers.MergeSelectedAreas(); });
 }
 

@@ -24,6 +24,8 @@ public:
     int CollectSelectedEntities() override { return 0; }
     void ComputeBoundaries() override {}
     void MergeSelectedAreas() override;
+    // The merge's thread is kept with the merge it runs.
+    boost::thread* ThreadOf(Step step) override { return step == Step::kMerge ? &m_MergeThread : nullptr; }
 
     // The merge ran to its end and made regions.
     bool Succeeded() const { return m_Status == 100 && !m_Results.empty(); }
@@ -42,4 +44,5 @@ private:
     ElementList m_Store;
     LoopList m_Results;
     int m_Status = 0;
+    boost::thread m_MergeThread;
 };

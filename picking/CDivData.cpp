@@ -62,6 +62,13 @@ CDivData::~CDivData()
     FreeSelectionSet(m_PickFirstSet);
     if (g_currentRunContext == this)
         g_currentRunContext = nullptr;
+    // The controller has joined both by now.  A handle that still refers to
+    // a thread is let go, never waited for: this runs on the user-interface
+    // thread, which a wait could hang.
+    if (m_ComputeThread.joinable())
+        m_ComputeThread.detach();
+    if (m_SelectThread.joinable())
+        m_SelectThread.detach();
 }
 
 int CDivData::ClearMainMap()

@@ -10,6 +10,8 @@
 #include <list>
 #include <memory>
 
+#include <boost/thread/thread.hpp>
+
 #include "engine/elements/CKrvElement.h"
 #include "engine/elements/CToleranceSetup.h"
 #include "engine/elements/ElementDiscretisation.h"
@@ -43,6 +45,12 @@ public:
     LoopList m_Outlines;
     // Transient entities of the cursor highlight; never in the drawing.
     std::list<std::unique_ptr<AcDbEntity>> m_HighlightEntities;
+    // The threads of the computation and the selection steps, kept here by
+    // the progress dialog's controller while they write this context; it
+    // joins each before the next begins, so neither refers to a thread once
+    // the dialog has ended, cancelled or not.
+    boost::thread m_ComputeThread;
+    boost::thread m_SelectThread;
     CSourceCurveMap MainMap;
     ads_name m_SelectionSet = {0, 0};
     ads_name m_PickFirstSet = {0, 0};

@@ -2,6 +2,7 @@
 
 #include "core/DebugOutput.h"
 #include "picking/BoundaryRun.h"
+#include "picking/CDivData.h"
 #include "picking/EntityCollection.h"
 
 int CRunWorkers::CollectSelectedEntities()
@@ -24,4 +25,16 @@ void CRunWorkers::ComputeBoundaries()
 
 void CRunWorkers::MergeSelectedAreas()
 {
+}
+
+boost::thread* CRunWorkers::ThreadOf(Step step)
+{
+    switch (step) {
+    case Step::kSelect:
+        return &m_Context.m_SelectThread;
+    case Step::kCompute:
+        return &m_Context.m_ComputeThread;
+    default:
+        return nullptr;
+    }
 }

@@ -13,9 +13,10 @@ public:
 
     int CollectSelectedEntities() override;
     void ComputeBoundaries() override;
-    // The merge is a command of the result window, which this plug-in does
-    // not have yet; nothing starts a merge run until it does.
+    // The merge is the result window's run, with workers of its own.
     void MergeSelectedAreas() override;
+    // The run context keeps the threads of both steps.
+    boost::thread* ThreadOf(Step step) override;
 
 private:
     CDivData& m_Context;

@@ -47,18 +47,18 @@ class CFakeWorkers : public IProgressWorkers
 public:
     int CollectSelectedEntities() override
     {
-        Record("collect");
+        Record("collect", selectThread);
         Behave(collect);
         return runStatus;
     }
     void ComputeBoundaries() override
     {
-        Record("compute");
+        Record("compute", computeThread);
         Behave(compute);
     }
     void MergeSelectedAreas() override
     {
-        Record("merge");
+        Record("merge", mergeThread);
         Behave(merge);
     }
 
@@ -66,13 +66,39 @@ public:
     Behaviour collect = Behaviour::kReturn;
     Behaviour compute = Behaviour::kReturn;
     Behaviour merge = Behaviour::kReturn;
+    boost::thread* ThreadOf(Step step) override
+    {
+        if (!keepThreads)
+            return nullptr;
+        switch (step) {
+        case Step::kSelect:
+            return &selectThread;
+        case Step::kCompute:
+            return &computeThread;
+        case Step::kMerge:
+            return &mergeThread;
+        }
+        return nullptr;
+    }
+
     std::vector<std::string> calls;
     std::atomic<bool> started{false};
+    std::atomic<int> steps{0};
+    // With keepThreads, each step's thread goes to its own handle here, and
+    // each step records whether its handle is its own thread while it runs.
+    bool keepThreads = false;
+    boost::thread selectThread;
+    boost::thread computeThread;
+    boost::thread mergeThread;
+    std::vector<bool> ownHandle;
 
 private:
-    void Record(const char* name)
+    void Record(const char* name, const boost::thread& handle)
     {
         calls.push_back(name);
+        if (keepThreads)
+            ownHandle.push_back(handle.get_id() == boost::this_thread::get_id());
+        ++steps;
         started = true;
     }
     static void Behave(Behaviour behaviour)
@@ -232,6 +258,47 @@ TEST_F(CDataDialogControllerTest, AFailingWorkerEndsItsStepAndTheDialogStillClos
         EXPECT_EQ(workers.calls, row.calls) << row.what;
         EXPECT_EQ(view.closes.load(), 1) << row.what;
         EXPECT_FALSE(IsAbortRequested()) << row.what;
+    }
+}
+
+// The workers' own handles hold each step's thread while it runs, and no
+// longer refer to a thread once the run has ended: a cancelled step is
+// joined like one that returned, so nothing is left running or unjoined.
+TEST_F(CDataDialogControllerTest, EachStepsThreadIsKeptInItsHandleAndJoinedWhenTheRunEnds)
+{
+    struct Row {
+        int mode;
+        Behaviour compute;
+        bool cancel;
+        std::vector<std::string> calls;
+        const char* what;
+    };
+    const Row rows[] = {
+        {100, Behaviour::kReturn, false, {"collect", "compute"}, "selection and computation"},
+        {100, Behaviour::kUntilAbort, true, {"collect", "compute"}, "computation cancelled"},
+        {100, Behaviour::kThrowRuntime, false, {"collect", "compute"}, "computation failed"},
+        {150, Behaviour::kReturn, false, {"merge"}, "merge"},
+    };
+    for (const Row& row : rows) {
+        RequestAbort(false);
+        CRecordingView view;
+        CFakeWorkers workers;
+        workers.keepThreads = true;
+        workers.compute = row.compute;
+        CDataDialogController controller(row.mode, view, workers, L"T", FastClock);
+        controller.Start();
+        if (row.cancel) {
+            while (workers.steps < 2)
+                boost::this_thread::sleep_for(boost::chrono::milliseconds(1));
+            controller.Cancel();
+        }
+        controller.Join();
+        EXPECT_EQ(workers.calls, row.calls) << row.what;
+        EXPECT_EQ(workers.ownHandle, std::vector<bool>(row.calls.size(), true)) << row.what;
+        EXPECT_FALSE(workers.selectThread.joinable()) << row.what;
+        EXPECT_FALSE(workers.computeThread.joinable()) << row.what;
+        EXPECT_FALSE(workers.mergeThread.joinable()) << row.what;
+        EXPECT_EQ(view.closes.load(), 1) << row.what;
     }
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/CDataDialogController.h"
 #include "core/CSettingsData.h"
 #include "core/KrvException.h"
 #include "engine/elements/AbortPoll.h"
@@ -17,6 +18,7 @@
 #include "host/database/AcDbLine.h"
 #include "picking/BoundaryRun.h"
 #include "picking/CDivData.h"
+#include "picking/CRunWorkers.h"
 #include "picking/EntityCollection.h"
 #include "tests/picking/PickingTestSupport.h"
 
@@ -246,6 +248,62 @@ TEST_F(BoundaryRunTest, CancelAtTheLastPollLeavesNoRegionAndNoWarning)
     EXPECT_EQ(result.status, 100);
     EXPECT_EQ(result.runStatus, 1);
     EXPECT_TRUE(result.areas.empty());
+    EXPECT_TRUE(m_Warnings.empty());
+}
+
+namespace {
+
+class CSilentView : public IProgressView {
+public:
+    void PostStageText(int) override {}
+    void PostNextFrame() override {}
+    void PostElapsedText(const std::wstring&) override {}
+    void PostClose() override {}
+};
+
+}
+
+// The progress dialog's run of a command, without its window: the run
+// context holds the computation's thread while the boundary run works on it,
+// and when the run has ended, cancelled or not, neither of its handles
+// refers to a thread any more.
+TEST_F(BoundaryRunTest, TheRunContextHoldsTheComputationsThreadOnlyWhileItRuns)
+{
+    std::vector<AcDbObjectId> ids;
+    Square(ids, 0, 0, 10);
+    Square(ids, 20, 0, 10);
+    for (const bool cancel : {false, true}) {
+        SetPickFirst(ids);
+        CDivData context;
+        std::vector<bool> ownThread;
+        SetAbortPollHook([&context, &ownThread, cancel] {
+            ownThread.push_back(context.m_ComputeThread.get_id() == boost::this_thread::get_id());
+            if (cancel)
+                RequestAbort(true);
+        });
+        CSilentView view;
+        CRunWorkers workers(context);
+        {
+            CDataDialogController controller(CDataDialogController::kSelectAndCompute, view, workers, L"T");
+            controller.Start();
+            controller.Join();
+        }
+        SetAbortPollHook(nullptr);
+        EXPECT_EQ(IsAbortRequested(), cancel);
+        RequestAbort(false);
+        ASSERT_FALSE(ownThread.empty()) << cancel;
+        EXPECT_EQ(std::count(ownThread.begin(), ownThread.end(), false), 0) << cancel;
+        if (cancel) {
+            EXPECT_EQ(ownThread.size(), 1u) << "the first poll ends the step";
+            EXPECT_EQ(g_runStatus, 1);
+            EXPECT_TRUE(context.m_Regions.empty());
+        } else {
+            EXPECT_EQ(g_runStatus, 2);
+            EXPECT_EQ(context.m_Regions.size(), 2u);
+        }
+        EXPECT_FALSE(context.m_SelectThread.joinable()) << cancel;
+        EXPECT_FALSE(context.m_ComputeThread.joinable()) << cancel;
+    }
     EXPECT_TRUE(m_Warnings.empty());
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -21,6 +22,7 @@
 #include "core/Globals.h"
 #include "core/KrvException.h"
 #include "core/Warnings.h"
+#include "engine/elements/AbortPoll.h"
 #include "host/app/AcApDocManager.h"
 #include "host/app/HostWindows.h"
 #include "host/database/AcDbBlockTableRecord.h"
@@ -158,7 +160,7 @@ CRecordingResultWindow* CRecordingResultWindow::s_current = nullptr;
 // One thing the user (or the test) does, taken when the host is ready for
 // it: input only while a prompt waits and the input before it is taken.
 struct Step {
-    enum class Kind { WaitPrompt, Line, Move, Cursor, Pick, Escape, Wait, Check, Middle };
+    enum class Kind { WaitPrompt, Line, Move, Cursor, Pick, Escape, Wait, Check, Middle, Until };
     Kind kind = Kind::Wait;
     std::wstring text;
     double x = 0.0;
@@ -166,6 +168,7 @@ struct Step {
     bool flag = false;
     int milliseconds = 0;
     std::function<void()> check;
+    std::function<bool()> condition;
 };
 
 Step WaitPrompt(const std::wstring& text)
@@ -229,6 +232,15 @@ Step Check(std::function<void()> check)
     Step step;
     step.kind = Step::Kind::Check;
     step.check = std::move(check);
+    return step;
+}
+// Taken once the condition holds; the runner's time limit ends a wait for
+// one that never does.
+Step Until(std::function<bool()> condition)
+{
+    Step step;
+    step.kind = Step::Kind::Until;
+    step.condition = std::move(condition);
     return step;
 }
 Step Middle(bool down)
@@ -359,6 +371,8 @@ private:
         case Step::Kind::Middle:
             SendMiddleButton(step.flag);
             return true;
+        case Step::Kind::Until:
+            return step.condition();
         default:
             break;
         }
@@ -1193,4 +1207,144 @@ TEST_F(PickInternalPointsTest, TheEditCommandsOfTheResultWindow)
              SetForegroundWindow(adsw_acadMainWnd());
          }),
          Enter()});
+}
+
+namespace {
+
+// A grid of square rooms, each grid line one line from end to end.
+std::vector<std::unique_ptr<AcDbEntity>> GridOfRooms(int columns, int rows, double side)
+{
+    std::vector<std::unique_ptr<AcDbEntity>> entities;
+    for (int i = 0; i <= columns; ++i)
+        entities.push_back(std::make_unique<AcDbLine>(AcGePoint3d(i * side, 0, 0), AcGePoint3d(i * side, rows * side, 0)));
+    for (int j = 0; j <= rows; ++j)
+        entities.push_back(
+            std::make_unique<AcDbLine>(AcGePoint3d(0, j * side, 0), AcGePoint3d(columns * side, j * side, 0)));
+    return entities;
+}
+
+BOOL CALLBACK FindProgressDialog(HWND hwnd, LPARAM lParam)
+{
+    if (!IsWindowVisible(hwnd) || GetDlgItem(hwnd, 1236) == nullptr)
+        return TRUE;
+    *reinterpret_cast<HWND*>(lParam) = hwnd;
+    return FALSE;
+}
+
+// The progress dialog of this thread while it is shown, else null: the one
+// window with its stage line.
+HWND ProgressDialog()
+{
+    HWND found = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), &FindProgressDialog, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// Keeps a merge's worker at one of its polls, mid-way, until the abort flag
+// is set, so that the cancel always reaches a merge still at work however
+// fast the machine.  Polls on this (the user-interface) thread pass.
+class CMergeHold {
+public:
+    explicit CMergeHold(int poll) : m_Poll(poll), m_Thread(GetCurrentThreadId())
+    {
+        m_Previous = SetAbortPollHook([this] {
+            if (GetCurrentThreadId() == m_Thread || ++m_Polls != m_Poll)
+                return;
+            m_Held = true;
+            for (int waited = 0; !IsAbortRequested() && waited < 20000; waited += 5)
+                Sleep(5);
+        });
+    }
+    ~CMergeHold() { SetAbortPollHook(std::move(m_Previous)); }
+
+    bool Held() const { return m_Held; }
+
+private:
+    const int m_Poll;
+    const DWORD m_Thread;
+    std::atomic<int> m_Polls{0};
+    std::atomic<bool> m_Held{false};
+    AbortPollHook m_Previous;
+};
+
+}
+
+// A merge cancelled in its progress dialog while it works changes nothing:
+// the rows, their selection and the regions stay as they were, the cancel
+// is not left set, and the cursor and a pick work on the old regions.
+TEST_F(PickInternalPointsTest, AMergeCancelledThroughTheWindowLeavesTheListAsItWas)
+{
+    using D = CCulcDialog;
+    std::vector<std::string> before;
+    std::size_t regionsBefore = 0;
+    std::unique_ptr<CMergeHold> hold;
+    Run(GridOfRooms(12, 12, 10),
+        {Wait(), Check([] { Command(D::kAddAll); }), Wait(), Check([] { Command(D::kSelectAll); }), Wait(),
+         Check([&] {
+             ASSERT_EQ(g_currentResultsDialog->SyncSelection(), 144);
+             before = ShownRows();
+             regionsBefore = g_run->context->m_Regions.size();
+             hold = std::make_unique<CMergeHold>(50);
+             Command(D::kMerge);
+         }),
+         Until([&] { return ProgressDialog() != nullptr && hold->Held(); }), Check([] {
+             EXPECT_FALSE(IsWindowEnabled(adsw_acadMainWnd())) << "the host window waits behind the dialog";
+             PostMessageW(ProgressDialog(), WM_COMMAND, MAKEWPARAM(IDCANCEL, 0), 0);
+         }),
+         Until([] { return ProgressDialog() == nullptr; }), Wait(), Check([&] {
+             hold.reset();
+             EXPECT_FALSE(IsAbortRequested()) << "the cancel is not left set";
+             EXPECT_TRUE(IsWindowEnabled(adsw_acadMainWnd()));
+             EXPECT_EQ(ShownRows(), before);
+             EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 144);
+             EXPECT_EQ(g_run->context->m_Regions.size(), regionsBefore);
+         }),
+         Move(15, 15), Wait(), Check([] {
+             EXPECT_EQ(HighlightBox(), "[10,20]");
+             EXPECT_EQ(Shown(), L"100 / 40");
+         }),
+         Pick(15, 15), Wait(), Check([&] {
+             EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 1) << "the pick selects the room's row";
+             EXPECT_EQ(ShownRows()[144], "Total: 14400 5760");
+             EXPECT_EQ(ShownRows()[145], "Selected: 100 40");
+         }),
+         Enter()});
+}
+
+// The 3 by 3 block of rooms without its centre merges into one ring around
+// the centre room, which stays a room of its own: one row, totalling 8
+// rooms' area, not 9 or 10, and a pick in the centre lists the centre room.
+TEST_F(PickInternalPointsTest, TheBlockWithoutItsCentreMergesIntoOneRing)
+{
+    using D = CCulcDialog;
+    std::vector<Step> steps;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j)
+            if (i != 1 || j != 1)
+                steps.push_back(Pick(i + 0.5, j + 0.5));
+    const std::vector<Step> rest = {
+        Wait(), Check([] {
+            ASSERT_EQ(g_currentResultsDialog->AreaList().GetItemCount(), 8);
+            EXPECT_EQ(ShownRows()[8], "Total: 8 32");
+            Command(D::kSelectAll);
+        }),
+        Wait(), Check([] {
+            EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 8);
+            Command(D::kMerge);
+        }),
+        Until([] { return ProgressDialog() == nullptr && g_currentResultsDialog->AreaList().GetItemCount() == 1; }),
+        Wait(), Check([] {
+            // The list was empty once the merged rows went: numbering starts
+            // again from the initial index.
+            EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Area_1 8 12", "Total: 8 12", "Selected: 8 12"}));
+        }),
+        Pick(1.5, 1.5), Wait(), Check([] {
+            EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Area_1 8 12", "Area_2 1 4", "Total: 9 16",
+                                                             "Selected: 8 12"}));
+        }),
+        Pick(1.5, 1.5), Wait(), Check([] { EXPECT_EQ(ShownRows()[3], "Selected: 1 4") << "the centre room alone"; }),
+        Pick(0.5, 2.5), Wait(), Check([] { EXPECT_EQ(ShownRows()[3], "Selected: 8 12") << "the ring alone"; }),
+        Enter()};
+    steps.insert(steps.end(), rest.begin(), rest.end());
+    Run(GridOfRooms(3, 3, 1), std::move(steps));
 }
