@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -60,13 +61,20 @@ public:
 
     void SortByColumn(int column) { SortRows(column, true); }
 
-    void ReverseRows() { std::reverse(m_Rows.begin(), m_Rows.end()); }
+    void ReverseRows()
+    {
+        std::reverse(m_Rows.begin(), m_Rows.end());
+        m_RowIndexValid = false;
+    }
 
     // --- Row operations of the result window ------------------------------
 
     int AddRow(const AreaRow& row)
     {
         m_Rows.push_back(row);
+        // A serial listed already keeps its first row.
+        if (m_RowIndexValid)
+            m_RowOfSerial.emplace(row.m_Loop->m_Serial, GetItemCount() - 1);
         this->UpdateScrollBars(kBothBars, -1, true);
         this->ListRedraw();
         return GetItemCount() - 1;
@@ -79,6 +87,7 @@ public:
         if (ValidRow(row)) {
             m_Rows.erase(m_Rows.begin() + row);
             this->m_Selection.erase(row);
+            m_RowIndexValid = false;
         }
         this->UpdateScrollBars(kBothBars, -1, true);
         this->ListRedraw();
@@ -156,6 +165,7 @@ public:
             if (!removed[i])
                 kept.push_back(m_Rows[i]);
         m_Rows.swap(kept);
+        m_RowIndexValid = false;
         this->UpdateScrollBars(kBothBars, -1, true);
         this->ListRedraw();
     }
@@ -166,6 +176,7 @@ public:
     {
         std::stable_sort(m_Rows.begin(), m_Rows.end(),
                          [column](const AreaRow& a, const AreaRow& b) { return ListColumnCompare(column, a, b); });
+        m_RowIndexValid = false;
         if (!ascending)
             ReverseRows();
     }
@@ -202,8 +213,27 @@ public:
 
     const std::deque<AreaRow>& Rows() const { return m_Rows; }
 
+    // The first row showing the region with that serial, or -1.  Each pick
+    // of a listed region asks; the index is made again only after rows moved
+    // or went, and follows added rows, so a run of picks and additions never
+    // scans the rows once per pick.
+    int FindRowOfSerial(int serial) const
+    {
+        if (!m_RowIndexValid) {
+            m_RowOfSerial.clear();
+            m_RowOfSerial.reserve(m_Rows.size());
+            for (std::size_t row = 0; row < m_Rows.size(); ++row)
+                m_RowOfSerial.emplace(m_Rows[row].m_Loop->m_Serial, static_cast<int>(row));
+            m_RowIndexValid = true;
+        }
+        const auto found = m_RowOfSerial.find(serial);
+        return found != m_RowOfSerial.end() ? found->second : -1;
+    }
+
 private:
     bool ValidRow(int row) const { return row >= 0 && row < GetItemCount(); }
 
     std::deque<AreaRow> m_Rows;
+    mutable std::unordered_map<int, int> m_RowOfSerial;
+    mutable bool m_RowIndexValid = false;
 };

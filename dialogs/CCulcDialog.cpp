@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <ctime>
-#include <random>
 #include <string>
 #include <utility>
 
@@ -16,6 +14,7 @@
 #include "core/DebugOutput.h"
 #include "core/KrvException.h"
 #include "dialogs/CMergeWorkers.h"
+#include "dialogs/ResultListCommands.h"
 #include "engine/loops/LoopMerge.h"
 #include "host/app/AcApDocManager.h"
 #include "host/app/HostWindows.h"
@@ -34,9 +33,6 @@ namespace {
 constexpr int kTitleText = 1040;
 constexpr int kSummaryLabelText = 12310;
 constexpr int kStatusText = 12390;
-// A redraw after this many changed regions keeps a long batch visible on the
-// way.
-constexpr int kRedrawEvery = 500;
 constexpr UINT kTimerPeriod = 50;
 constexpr COLORREF kImageMask = RGB(255, 0, 255);
 constexpr int kImageWidth = 16;
@@ -74,34 +70,6 @@ std::wstring Text(int id)
 {
     return g_appState != nullptr ? g_appState->GetText(id) : std::wstring();
 }
-
-// The colours of regions the window lists by itself (all added at once, or
-// made by a merge): each component drawn from 60 to 255.
-class CListColors {
-public:
-    CListColors()
-    {
-        // Seeded twice as the window has always done: the default seed, then
-        // the time.
-        m_Generator.seed(5489u);
-        m_Generator.seed(static_cast<std::mt19937::result_type>(std::time(nullptr)));
-    }
-
-    AcCmColor Next()
-    {
-        const int blue = m_Range(m_Generator);
-        const int green = m_Range(m_Generator);
-        const int red = m_Range(m_Generator);
-        AcCmColor color;
-        color.setRGB(static_cast<std::uint8_t>(red), static_cast<std::uint8_t>(green),
-                     static_cast<std::uint8_t>(blue));
-        return color;
-    }
-
-private:
-    std::mt19937 m_Generator;
-    std::uniform_int_distribution<int> m_Range{60, 255};
-};
 
 }
 
@@ -331,9 +299,7 @@ void CCulcDialog::PlaceWindow()
 
 int CCulcDialog::NextRowNumber()
 {
-    if (m_AreaList.GetItemCount() == 0)
-        g_nextIndex = g_settings != nullptr ? g_settings->m_InitialIndex : 1;
-    return g_nextIndex++;
+    return ::NextRowNumber(m_AreaList.GetItemCount());
 }
 
 void CCulcDialog::OnAddRegion()
@@ -351,13 +317,11 @@ void CCulcDialog::OnSelectRegion(WPARAM wParam)
     const auto* listed = std::get_if<PickedListedRegion>(&g_pickValue);
     if (m_AreaList.GetItemCount() > 0 && listed != nullptr) {
         CaptureCurrentView();
-        const std::deque<AreaRow>& rows = m_AreaList.Rows();
-        for (std::size_t row = 0; row < rows.size(); ++row)
-            if (rows[row].m_Loop->m_Serial == listed->serial) {
-                m_AreaList.SelectItem(static_cast<int>(row), 0, wParam == 1 ? kSelectToggle : 0);
-                m_AreaList.EnsureItemVisible(static_cast<int>(row), 0);
-                break;
-            }
+        const int row = m_AreaList.FindRowOfSerial(listed->serial);
+        if (row >= 0) {
+            m_AreaList.SelectItem(row, 0, wParam == 1 ? kSelectToggle : 0);
+            m_AreaList.EnsureItemVisible(row, 0);
+        }
     }
     SyncSelection();
 }
@@ -425,11 +389,11 @@ int CCulcDialog::SyncSelection()
         for (int serial : selected) {
             if (m_ShownSelection.erase(serial) != 0)
                 continue;
-            if (m_Previews->ShowHighlight(serial) && ++changed % kRedrawEvery == 0)
+            if (m_Previews->ShowHighlight(serial) && ++changed % kRowsPerRedraw == 0)
                 RestoreView();
         }
         for (int serial : m_ShownSelection)
-            if (m_Previews->HideHighlight(serial) && ++changed % kRedrawEvery == 0)
+            if (m_Previews->HideHighlight(serial) && ++changed % kRowsPerRedraw == 0)
                 RestoreView();
     }
     RestoreView();
@@ -556,7 +520,7 @@ void CCulcDialog::RemoveFromList()
             // Fill and highlight go together: a region picked again gets a
             // new preview in its new colour, and no highlight is left over.
             m_Previews->Remove(serial);
-            if (++count % kRedrawEvery == 0)
+            if (++count % kRowsPerRedraw == 0)
                 RestoreView();
         }
     }
@@ -569,38 +533,14 @@ void CCulcDialog::RemoveFromList()
 
 void CCulcDialog::RebuildIndexes()
 {
-    g_nextIndex = g_settings != nullptr ? g_settings->m_InitialIndex : 1;
-    const int rows = m_AreaList.GetItemCount();
-    for (int row = 0; row < rows; ++row) {
-        m_AreaList.RenumberRow(row);
-        ++g_nextIndex;
-    }
+    RenumberRows(m_AreaList);
 }
 
 void CCulcDialog::AddAllToList()
 {
     if (m_Links.regionIndex == nullptr)
         return;
-    CListColors colors;
-    m_AreaList.ClearSelection();
-    int added = 0;
-    for (const LoopRef& region : m_Links.regionIndex->Regions()) {
-        if (region->m_Mark != 0)
-            continue;
-        region->m_Mark = 1;
-        AddAreaPreview(colors.Next(), *region);
-        const int number = NextRowNumber();
-        m_AreaList.AddRow(AreaRow{number, &*region});
-        if (++added % kRedrawEvery == 0)
-            RestoreView();
-    }
-    // Largest first, and the header's mark says so, so that the next click
-    // on it turns the order round.
-    m_AreaList.SortRows(1, false);
-    m_AreaList.m_SortColumn = 1;
-    m_AreaList.m_SortAscending = 0;
-    m_AreaList.ListRedrawHeader();
-    RebuildIndexes();
+    AddAllRows(m_AreaList, *m_Links.regionIndex, m_Previews.get(), [this] { RestoreView(); });
     RestoreView();
     UpdateTotalsRow();
     UpdateStatusCount();
@@ -643,32 +583,11 @@ void CCulcDialog::AddMergedRegions(const std::deque<LoopRef>& regions, const std
 {
     if (regions.empty())
         return;
-    // The merged regions can no longer be picked, nor stay listed: their
-    // rows, previews and index entries go before the new ones come.
-    std::vector<int> serials;
-    m_AreaList.RemoveRowsOfLoops(merged, serials);
-    int count = 0;
-    for (CKrvClosedLoop* loop : merged) {
-        m_Links.regionIndex->Remove(*loop);
-        if (m_Previews != nullptr)
-            m_Previews->Remove(loop->m_Serial);
-        if (++count % kRedrawEvery == 0)
-            RestoreView();
-    }
-    CListColors colors;
-    count = 0;
-    for (const LoopRef& region : regions) {
-        m_Links.regionIndex->Insert(region);
-        if (region->m_Mark != 0)
-            continue;
-        region->m_Mark = 1;
-        AddAreaPreview(colors.Next(), *region);
-        const int number = NextRowNumber();
-        const int row = m_AreaList.AddRow(AreaRow{number, &*region});
+    const std::vector<int> rows =
+        AddMergedRows(m_AreaList, *m_Links.regionIndex, m_Previews.get(), regions, merged, [this] { RestoreView(); });
+    // Posted, so that every new row ends selected once the list has them all.
+    for (int row : rows)
         PostMessageW(Hwnd(), kToggleRow, static_cast<WPARAM>(row), 0);
-        if (++count % kRedrawEvery == 0)
-            RestoreView();
-    }
     RestoreView();
     UpdateTotalsRow();
     UpdateStatusCount();

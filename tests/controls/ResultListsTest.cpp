@@ -2,6 +2,7 @@
 // user's units, sorting, removal and renumbering, totals.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <list>
 #include <memory>
 #include <string>
@@ -226,6 +227,49 @@ TEST_F(ResultListsTest, RenumberingAndRowAccess)
     EXPECT_FALSE(m_area.GetRow(3, row));
     EXPECT_EQ(m_area.DeleteRow(0), 1);
     EXPECT_EQ(Numbers(), (std::vector<int>{41, 42}));
+}
+
+// A pick of a listed region finds its row by the region's serial: the
+// first row showing it, after every way the rows change, and -1 for a region
+// not listed.
+TEST_F(ResultListsTest, TheRowOfARegionIsFoundAfterEveryChangeOfTheRows)
+{
+    const auto expectFound = [this](const char* after) {
+        const std::deque<AreaRow>& rows = m_area.Rows();
+        for (std::size_t row = 0; row < rows.size(); ++row) {
+            std::size_t first = 0;
+            while (rows[first].m_Loop->m_Serial != rows[row].m_Loop->m_Serial)
+                ++first;
+            EXPECT_EQ(m_area.FindRowOfSerial(rows[row].m_Loop->m_Serial), static_cast<int>(first))
+                << after << ", row " << row;
+        }
+    };
+    AddRows({3.0, 1.0, 2.0});
+    expectFound("added");
+    const int unlisted = Region(7.0, 1.0)->m_Serial;
+    EXPECT_EQ(m_area.FindRowOfSerial(unlisted), -1);
+    AddRows({5.0});
+    expectFound("one more added after a lookup");
+    m_area.SortByColumn(1);
+    expectFound("sorted");
+    m_area.ReverseRows();
+    expectFound("reversed");
+    m_area.SortRows(1, false);
+    expectFound("sorted descending");
+    CKrvClosedLoop* twice = m_area.Rows()[2].m_Loop;
+    m_area.AddRow(AreaRow{9, twice});
+    expectFound("a region in a second row");
+    EXPECT_EQ(m_area.FindRowOfSerial(twice->m_Serial), 2);
+    m_area.SelectItem(0, 0, 0);
+    std::vector<int> ids;
+    m_area.RemoveSelectedRows(ids);
+    expectFound("the top row removed");
+    m_area.RemoveRowsOfLoops({twice}, ids);
+    expectFound("the first of the two rows removed");
+    EXPECT_EQ(m_area.FindRowOfSerial(twice->m_Serial), m_area.GetItemCount() - 1);
+    m_area.DeleteRow(0);
+    expectFound("a row deleted");
+    EXPECT_EQ(m_area.FindRowOfSerial(unlisted), -1);
 }
 
 TEST_F(ResultListsTest, TotalsReachTheLowerListThroughSetRowValues)

@@ -1163,6 +1163,9 @@ TEST_F(PickInternalPointsTest, TheEditCommandsOfTheResultWindow)
              Command(D::kMerge);
          }),
          Wait(3000), Check([&] {
+             // What the window's timer does while the cursor is over it,
+             // wherever the cursor was left on the screen.
+             EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 1) << "the new row ends selected";
              EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Area_1 300 80", "Area_4 300 80", "Total: 600 160",
                                                               "Selected: 300 80"}));
              EXPECT_EQ(g_run->context->m_Regions.size(), regionsBefore + 1) << "one union, no island";
@@ -1334,6 +1337,7 @@ TEST_F(PickInternalPointsTest, TheBlockWithoutItsCentreMergesIntoOneRing)
         }),
         Until([] { return ProgressDialog() == nullptr && g_currentResultsDialog->AreaList().GetItemCount() == 1; }),
         Wait(), Check([] {
+            EXPECT_EQ(g_currentResultsDialog->SyncSelection(), 1) << "the new row ends selected";
             // The list was empty once the merged rows went: numbering starts
             // again from the initial index.
             EXPECT_EQ(ShownRows(), (std::vector<std::string>{"Area_1 8 12", "Total: 8 12", "Selected: 8 12"}));

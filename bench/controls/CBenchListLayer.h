@@ -1,0 +1,45 @@
+#pragma once
+// The list template on a layer that gives the inputs a window would give and
+// none of its effects: the list's own rules, timed without a window.
+#include <cstdint>
+
+#include "controls/CListModel.h"
+
+// The inputs a window would give and nothing of its effects.
+template <typename T>
+class CBenchLayer : public CListModel<T>
+{
+public:
+    ListSize ListClientSize() const { return ListSize{400, 600}; }
+    std::uint32_t ListTickCount() const { return 0; }
+    ListPoint ListCursorPos() const { return ListPoint{}; }
+    bool ListHasFocus() const { return true; }
+    bool ListHasHeaderTheme() const { return false; }
+    int ListImageWidth() const { return 16; }
+    void ListRedraw() {}
+    void ListRedrawNow() {}
+    void ListRedrawRect(const ListRect&) {}
+    void ListRedrawHeader() {}
+    void ListSetScrollBar(int, int, int, int) {}
+    void ListSetTimer(unsigned, unsigned) {}
+    void ListKillTimer(unsigned) {}
+    void ListSetCapture() {}
+    void ListReleaseCapture() {}
+    void ListSetFocus() {}
+    void ListSendNotify(int, int, int) { ++notifications; }
+    void ListSetCursor(ListCursor) {}
+    void ListHideTitleTip() {}
+    void ListHideDropArrows() {}
+    void ListTrackMouseLeave() {}
+    void ListDeactivateToolTip() {}
+    void ListRunHeaderDrag(int) {}
+    void ListPostKey(unsigned) {}
+    void ListSendButtonDown(ListPoint point) { this->OnLButtonDown(point, 0); }
+    bool ListRenderScrollFrames(int, int) { return false; }
+    bool ListHasScrollFrames() const { return false; }
+    void ListBlitScrollFrame(int) {}
+    void ListFreeScrollFrames() {}
+    bool CreateResources() { return true; }
+
+    long notifications = 0;
+};
