@@ -92,6 +92,19 @@ bool CWindowImplBase::RegisterWindowClass(const WindowClassInfo& info, WNDPROC* 
         wc.hInstance = instance;
         wc.lpszClassName = info.name.c_str();
         registered.atom = RegisterClassExW(&wc);
+        if (registered.atom == 0 && GetLastError() == ERROR_CLASS_ALREADY_EXISTS) {
+            // This module's own class, left by an earlier load whose windows
+            // outlived its teardown: registered again so that it leads to
+            // this procedure, or, while such a window still holds it, taken
+            // as it is.
+            if (UnregisterClassW(info.name.c_str(), instance)) {
+                registered.atom = RegisterClassExW(&wc);
+            } else {
+                WNDCLASSEXW existing{};
+                existing.cbSize = sizeof(existing);
+                registered.atom = static_cast<ATOM>(GetClassInfoExW(instance, info.name.c_str(), &existing));
+            }
+        }
         if (registered.atom == 0) {
             LogFailure("\ntk: RegisterClassExW failed");
             return false;

@@ -137,6 +137,50 @@ TEST(CWindowImplBaseTest, TheObjectOwnsTheWindowItCreated)
     EXPECT_EQ(window.finalMessages, 1);
 }
 
+namespace {
+
+class CLeftClassWindow : public CProbeWindow
+{
+protected:
+    tk::WindowClassInfo GetWndClassInfo() const override
+    {
+        tk::WindowClassInfo info;
+        info.name = L"tk.Test.LeftByAnEarlierLoad";
+        return info;
+    }
+};
+
+}
+
+// A class of this module that an earlier load left registered (its windows
+// outlived the teardown) is no failure: the class leads to the toolkit's
+// procedure again, and the module's teardown takes it away.
+TEST(CWindowImplBaseTest, AClassLeftRegisteredByThisModuleIsTakenOverAndGoesAtTeardown)
+{
+    const wchar_t* const name = L"tk.Test.LeftByAnEarlierLoad";
+    HINSTANCE instance = tk::ToolkitInstance();
+    WNDCLASSEXW left{};
+    left.cbSize = sizeof(left);
+    left.lpfnWndProc = DefWindowProcW;
+    left.hInstance = instance;
+    left.lpszClassName = name;
+    ASSERT_NE(RegisterClassExW(&left), 0);
+
+    {
+        CLeftClassWindow window;
+        ASSERT_NE(window.Create(nullptr, Rect(50, 50), L"taken over", WS_POPUP), nullptr);
+        EXPECT_EQ(SendMessageW(window.Hwnd(), kAnswer, 2, 3), 5) << "bound to its object";
+    }
+    EXPECT_TRUE(tk::CWindowImplBase::RegisterWindowClass(tk::WindowClassInfo{name})) << "registered once";
+
+    tk::CWindowImplBase::UnregisterClasses();
+    WNDCLASSEXW after{};
+    after.cbSize = sizeof(after);
+    EXPECT_FALSE(GetClassInfoExW(instance, name, &after)) << "gone with the module";
+    CLeftClassWindow again;
+    EXPECT_NE(again.Create(nullptr, Rect(50, 50), L"the next load", WS_POPUP), nullptr);
+}
+
 TEST(CWindowImplBaseTest, SuperclassKeepsTheBaseClassBehaviour)
 {
     CProbeEdit edit;
