@@ -12,8 +12,12 @@
 #include <string>
 
 #include "controls/CDropArrows.h"
+#include "controls/CListCombo.h"
+#include "controls/CListDate.h"
+#include "controls/CListEdit.h"
 #include "controls/CListModel.h"
 #include "controls/CTitleTip.h"
+#include "controls/ListNotify.h"
 #include "controls/ListDrawing.h"
 #include "toolkit/CDoubleBufferImpl.h"
 #include "toolkit/CGdiObject.h"
@@ -24,16 +28,6 @@
 #include "toolkit/DeviceContexts.h"
 #include "toolkit/MessageArguments.h"
 
-// Every notification of the list, sent to its parent as WM_NOTIFY.  The list
-// itself sends key 0 and no text or date.
-struct ListNotify {
-    NMHDR hdr;
-    int item;
-    int subItem;
-    WORD key;
-    const wchar_t* text;
-    const SYSTEMTIME* date;
-};
 
 // Resources of the list: the header and cell images and two cursors.
 enum ListResource : UINT {
@@ -304,6 +298,25 @@ public:
         if (flags & 0x800u)
             return clock;
         return FormatShortDate(time) + L" " + clock;
+    }
+    bool ListOpenEditor(int kind, int row, int position, const ListRect& cell, std::uint32_t flags,
+                        const std::wstring& value, const std::vector<std::wstring>& texts)
+    {
+        const RECT rect = ToRect(cell);
+        switch (kind) {
+        case kCellEdit:
+            return m_ListEdit.Create(m_hwnd, row, position, rect, flags, value);
+        case kCellDate: {
+            SYSTEMTIME date{};
+            if (!GetItemDate(value, date))
+                date = SYSTEMTIME{};
+            return m_ListDate.Create(m_hwnd, row, position, rect, flags, date);
+        }
+        case kCellCombo:
+            return m_ListCombo.Create(m_hwnd, row, position, rect, flags, value, this->m_Themed != 0, texts);
+        default:
+            return false;
+        }
     }
     void ListHideDropArrows() { m_DropArrows.Hide(); }
     void ListTrackMouseLeave()
@@ -606,6 +619,9 @@ public:
     HFONT Font() const { return m_Font.Get(); }
     HWND TitleTipWindow() const { return m_TitleTip.Hwnd(); }
     const CTitleTip& TitleTip() const { return m_TitleTip; }
+    HWND EditWindow() const { return m_ListEdit.Hwnd(); }
+    const CListCombo& ComboEditor() const { return m_ListCombo; }
+    HWND DateWindow() const { return m_ListDate.Hwnd(); }
     HWND DropArrowsWindow() const { return m_DropArrows.Hwnd(); }
     HWND ToolTipWindow() const { return m_ToolTip.Hwnd(); }
 
@@ -660,6 +676,9 @@ private:
         KillTimer(m_hwnd, kTimerScroll);
         m_DropArrows.DestroyWindow();
         m_TitleTip.DestroyWindow();
+        m_ListEdit.DestroyWindow();
+        m_ListCombo.DestroyWindow();
+        m_ListDate.DestroyWindow();
         m_ToolTip.Destroy();
     }
 
@@ -826,4 +845,7 @@ private:
     tk::CToolTipCtrl m_ToolTip;
     CDropArrows m_DropArrows;
     CTitleTip m_TitleTip;
+    CListEdit m_ListEdit;
+    CListCombo m_ListCombo;
+    CListDate m_ListDate;
 };

@@ -335,16 +335,35 @@ public:
         return true;
     }
 
-    // Opens nothing in this system, whose columns are all plain text: what
-    // remains of it is bringing the cell into view.
+    // Brings the cell into view and opens the editor of its column over it:
+    // an edit field, a date picker or a combo box.  A read-only column and
+    // a column of another kind (or no column, in row mode) open nothing and
+    // succeed; a combo column without texts has nothing to offer and fails.
     bool EditItem(int row, int position)
     {
         if (!EnsureItemVisible(row, position))
             return false;
         if (!Self().ListHasFocus())
             return false;
-        ListRect rect;
-        return GetItemRect(row, position, rect);
+        ListRect cell;
+        if (!GetItemRect(row, position, cell))
+            return false;
+        if (!ValidPosition(position))
+            return true;
+        const int column = GetColumnIndex(position);
+        const std::uint32_t flags = GetColumnFlags(column);
+        if (flags & kColumnReadOnly)
+            return true;
+        const int kind = GetColumnType(column);
+        if (kind != kCellEdit && kind != kCellDate && kind != kCellCombo)
+            return true;
+        std::vector<std::wstring> texts;
+        if (kind == kCellCombo && !GetColumnComboTexts(column, texts))
+            return false;
+        m_Editing = 1;
+        // At once, so that the cell shows its editing look under the editor.
+        Self().ListRedrawNow();
+        return Self().ListOpenEditor(kind, row, position, cell, flags, Self().GetItemText(row, column), texts);
     }
 
     // --- Scrolling ---------------------------------------------------------

@@ -249,6 +249,78 @@ TEST(ListModelTest, TheEndOfAnEditReportsTheValueUnlessEscaped)
     }
 }
 
+TEST(ListModelTest, EditItemOpensTheEditorOfTheColumnKindOverTheCell)
+{
+    struct Row {
+        const char* what;
+        int kind;
+        std::uint32_t flags;
+        std::vector<std::wstring> texts;
+        bool focused;
+        int row;
+        int position;
+        bool opensFails;
+        bool result;
+        bool opens;
+    };
+    const std::vector<std::wstring> texts{L"one", L"two"};
+    const Row rows[] = {
+        {"an edit column", kCellEdit, 0x20, {}, true, 3, 1, false, true, true},
+        {"a date column", kCellDate, 0x400, {}, true, 3, 1, false, true, true},
+        {"a combo column", kCellCombo, 0x200, texts, true, 3, 1, false, true, true},
+        {"a combo column without texts", kCellCombo, 0, {}, true, 3, 1, false, false, false},
+        {"a read-only edit column", kCellEdit, kColumnReadOnly, {}, true, 3, 1, false, true, false},
+        {"a text column", kCellText, 0, {}, true, 3, 1, false, true, false},
+        {"a check-box column", kCellCheck, 0, {}, true, 3, 1, false, true, false},
+        {"no focus", kCellEdit, 0, {}, false, 3, 1, false, false, false},
+        {"no such row", kCellEdit, 0, {}, true, 40, 1, false, false, false},
+        {"row mode: no column", kCellEdit, 0, {}, true, 3, -1, false, true, false},
+        {"the editor cannot be made", kCellEdit, 0, {}, true, 3, 1, true, false, true},
+    };
+    for (const Row& row : rows) {
+        CTestList list(30);
+        list.m_Columns[1].m_Type = row.kind;
+        list.m_Columns[1].m_Flags = row.flags;
+        list.m_Columns[1].m_ComboTexts = row.texts;
+        list.focused = row.focused;
+        list.editorOpens = !row.opensFails;
+        list.redraws = 0;
+        EXPECT_EQ(list.EditItem(row.row, row.position), row.result) << row.what;
+        ASSERT_EQ(list.editors.size(), row.opens ? 1u : 0u) << row.what;
+        EXPECT_EQ(list.m_Editing != 0, row.opens) << row.what;
+        if (!row.opens)
+            continue;
+        const RecordedEditor& editor = list.editors[0];
+        EXPECT_TRUE(list.editingAtOpen) << row.what << ": editing before the editor opens";
+        EXPECT_GT(list.redraws, 0) << row.what;
+        EXPECT_EQ(editor.kind, row.kind) << row.what;
+        EXPECT_EQ(editor.row, 3) << row.what;
+        EXPECT_EQ(editor.position, 1) << row.what;
+        EXPECT_EQ(editor.cell, (ListRect{60, 20 + 3 * 20, 130, 20 + 4 * 20})) << row.what;
+        EXPECT_EQ(editor.flags, row.flags) << row.what;
+        EXPECT_EQ(editor.value, L"3") << row.what;
+        EXPECT_EQ(editor.texts, row.texts) << row.what;
+    }
+
+    // The editor's column is the one shown at that place after the columns
+    // were moved; a row out of view is scrolled in first.
+    CTestList list(30);
+    list.focused = true;
+    list.m_Columns[2].m_Type = kCellEdit;
+    std::swap(list.m_Columns[1], list.m_Columns[2]);
+    list.names[25] = L"far";
+    ASSERT_TRUE(list.EditItem(25, 1));
+    ASSERT_EQ(list.editors.size(), 1u);
+    EXPECT_EQ(list.editors[0].value, L"25") << "column 2's text";
+    EXPECT_GT(list.m_VScrollPos, 0);
+    EXPECT_EQ(list.editors[0].cell.bottom, 200) << "the row came into view at the bottom";
+
+    // While an editor is open the title tip stays away.
+    list.names[2] = std::wstring(60, L'x');
+    list.OnMouseMove(ListPoint{30, 70}, 0);
+    EXPECT_TRUE(list.tipOffers.empty());
+}
+
 TEST(ListModelTest, TypeAheadSearchesTheSortColumnWithinItsPause)
 {
     CTestList list(0);

@@ -10,6 +10,16 @@
 
 #include "controls/CListModel.h"
 
+struct RecordedEditor {
+    int kind;
+    int row;
+    int position;
+    ListRect cell;
+    std::uint32_t flags;
+    std::wstring value;
+    std::vector<std::wstring> texts;
+};
+
 struct RecordedNotify {
     int item;
     int subItem;
@@ -32,6 +42,7 @@ public:
     bool headerTheme = false;
     int imageWidth = 16;
     bool framesCanBeMade = true;
+    bool editorOpens = true;
     std::wstring unmeasurable;
 
     // Effects.
@@ -47,6 +58,9 @@ public:
     std::vector<unsigned> postedKeys;
     std::vector<std::wstring> tipOffers;
     bool tipShown = false;
+    std::vector<RecordedEditor> editors;
+    // m_Editing as it was when the editor was asked for.
+    bool editingAtOpen = false;
 
     ListSize ListClientSize() const { return client; }
     std::uint32_t ListTickCount() const { return tick; }
@@ -92,6 +106,13 @@ public:
     std::wstring ListDateText(const std::wstring& value, std::uint32_t flags) const
     {
         return L"date " + value + L" " + std::to_wstring(flags);
+    }
+    bool ListOpenEditor(int kind, int row, int position, const ListRect& cell, std::uint32_t flags,
+                        const std::wstring& value, const std::vector<std::wstring>& texts)
+    {
+        editors.push_back(RecordedEditor{kind, row, position, cell, flags, value, texts});
+        editingAtOpen = this->m_Editing != 0;
+        return editorOpens;
     }
     void ListHideDropArrows() {}
     void ListTrackMouseLeave() {}
