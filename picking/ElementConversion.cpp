@@ -27,9 +27,10 @@ int ConvertCurvesToElements(const CurveList& curves, ElementList& elements)
             continue;
         if (curve->isA() == AcDbSpline::desc() && !wholeSplines) {
             PointChain chain;
-            SampleHostCurve(curve, chain);
+            CSampledCurve sampled;
+            SampleHostCurve(curve, chain, &sampled);
             ThinPointChain(chain, kSplineThinning * g_fuzz.m_MainFuzz);
-            PointChainToElements(chain, elements);
+            PointChainToElements(chain, elements, &sampled);
             continue;
         }
         elements.push_back(CKrvElement::FromEntity(curve));

@@ -294,6 +294,7 @@ std::unique_ptr<CKrvElement> CKrvElement::CopyFrom(const CKrvElement& other)
     element->m_BoxMax = other.m_BoxMax;
     element->m_Length = other.m_Length;
     element->m_ParamTol = other.m_ParamTol;
+    element->m_TrueCurve = other.m_TrueCurve;
     // Samples hold positions into the entry vector, so the copy's samples
     // lead to the copy's own tree.
     element->m_Samples = other.m_Samples;
@@ -835,7 +836,12 @@ int CKrvElement::SplitCircleAtParams(std::list<double>& params, ElementList& pie
         const double f = std::sqrt(std::max(0.0, r * r - c * c / 4.0));
         const double sagitta = CounterClockwiseAngle(a - centre, b - centre) > kPi ? r + f : r - f;
         if (sagitta <= g_fuzz.m_SubFuzz) {
-            made.push_back(PieceFromPoints({a, b}));
+            // The chord stands for the arc: its measures are the arc's.
+            auto chord = PieceFromPoints({a, b});
+            chord->m_TrueCurve.m_Curve = std::shared_ptr<const AcGeCurve2d>(static_cast<AcGeCurve2d*>(m_Curve->copy()));
+            chord->m_TrueCurve.m_Start = s;
+            chord->m_TrueCurve.m_End = t > s ? t : t + span;
+            made.push_back(std::move(chord));
         } else {
             double mid = (s + t) * 0.5;
             if (!(t > s)) {
@@ -859,8 +865,13 @@ int CKrvElement::SplitLineAtParams(std::list<double>& params, ElementList& piece
     if (params.size() < 2)
         return kKrvFailed;
     ElementList made;
-    for (auto p = params.begin(); std::next(p) != params.end(); ++p)
-        made.push_back(PieceFromPoints({PointAtParam(*p), PointAtParam(*std::next(p))}));
+    for (auto p = params.begin(); std::next(p) != params.end(); ++p) {
+        const AcGePoint2d a = PointAtParam(*p);
+        const AcGePoint2d b = PointAtParam(*std::next(p));
+        made.push_back(PieceFromPoints({a, b}));
+        if (m_TrueCurve.IsSet())
+            made.back()->m_TrueCurve = m_TrueCurve.Part(a, b);
+    }
     pieces.splice(pieces.end(), made);
     return kKrvDone;
 }
@@ -893,8 +904,13 @@ int CKrvElement::SplitCurveAtParamsInto(std::list<double>& params, ElementList& 
         std::deque<std::unique_ptr<AcGeCurve2d>> curves;
         if (SplitCurveAtParams(*m_Curve, params, curves) != kKrvDone)
             return kKrvFailed;
-        for (auto& curve : curves)
+        for (auto& curve : curves) {
             made.push_back(FromCurve2d(std::move(curve), m_Kind));
+            CKrvElement& piece = *made.back();
+            if (m_TrueCurve.IsSet() && piece.m_Curve)
+                piece.m_TrueCurve = m_TrueCurve.Part(piece.PointAtParam(piece.Interval().lowerBound()),
+                                                     piece.PointAtParam(piece.Interval().upperBound()));
+        }
     }
     if (made.empty())
         return kKrvFailed;

@@ -17,6 +17,7 @@
 #include <boost/geometry/index/rtree.hpp>
 
 #include "core/KrvException.h"
+#include "engine/elements/CTrueCurve.h"
 #include "host/geometry/AcGeCurve2d.h"
 #include "host/geometry/AcGeInterval.h"
 #include "host/geometry/AcGePoint2d.h"
@@ -127,6 +128,8 @@ public:
     double m_ParamTol = 0.0;
     std::vector<SampleTreeValue> m_SampleEntries;
     SampleTree m_SampleTree;
+    // Set when this piece is a chord or an approximation of another curve.
+    CTrueCurve m_TrueCurve;
 
 private:
     void TakeNumber();

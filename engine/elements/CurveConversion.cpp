@@ -147,7 +147,7 @@ int DivideHostCurve(const AcDbCurve* curve, std::deque<double>& params)
     return kKrvDone;
 }
 
-int SampleHostCurve(const AcDbEntity* entity, PointChain& chain)
+int SampleHostCurve(const AcDbEntity* entity, PointChain& chain, CSampledCurve* sampled)
 {
     chain.clear();
     const AcDbCurve* curve = entity == nullptr ? nullptr : AcDbCurve::cast(entity);
@@ -155,12 +155,29 @@ int SampleHostCurve(const AcDbEntity* entity, PointChain& chain)
         return kKrvDone;
     std::deque<double> params;
     DivideHostCurve(curve, params);
-    if (curve->isClosed() && !params.empty())
+    const bool closed = curve->isClosed() && !params.empty();
+    double endParam = 0.0;
+    if (closed) {
         params.push_back(params.front());
-    for (double param : params) {
+        curve->getEndParam(endParam);
+    }
+    if (sampled != nullptr) {
+        sampled->m_Curve.reset();
+        sampled->m_Params.clear();
+        if (entity->isA() == AcDbSpline::desc())
+            sampled->m_Curve = SplineToNurbCurve2d(AcDbSpline::cast(entity));
+    }
+    for (std::size_t i = 0; i < params.size(); ++i) {
         AcGePoint3d point;
-        if (curve->getPointAtParam(param, point) == Acad::eOk)
-            chain.emplace_back(point.x, point.y);
+        if (curve->getPointAtParam(params[i], point) != Acad::eOk)
+            continue;
+        chain.emplace_back(point.x, point.y);
+        if (sampled == nullptr)
+            continue;
+        if (closed && i + 1 == params.size())
+            sampled->m_LastParam = endParam;
+        else
+            sampled->m_LastParam = sampled->m_Params.emplace(std::make_pair(point.x, point.y), params[i]).first->second;
     }
     return kKrvDone;
 }
@@ -193,13 +210,32 @@ int ThinPointChain(PointChain& chain, double distance)
     return kKrvDone;
 }
 
-int PointChainToElements(const PointChain& chain, ElementList& elements)
+int PointChainToElements(const PointChain& chain, ElementList& elements, const CSampledCurve* sampled)
 {
     if (chain.size() < 2)
         return kKrvFailed;
+    const bool standsFor = sampled != nullptr && sampled->m_Curve != nullptr;
+    const PointChain::const_iterator last = std::prev(chain.end());
+    const auto paramOf = [sampled, last](PointChain::const_iterator at, double& param) {
+        if (at == last) {
+            param = sampled->m_LastParam;
+            return true;
+        }
+        const auto found = sampled->m_Params.find(std::make_pair(at->x, at->y));
+        if (found == sampled->m_Params.end())
+            return false;
+        param = found->second;
+        return true;
+    };
     ElementList made;
-    const auto add = [&made](const std::vector<AcGePoint2d>& points) {
+    // A piece from chain point `from` to chain point `to`, through the
+    // points given.
+    const auto add = [&](PointChain::const_iterator from, PointChain::const_iterator to,
+                         const std::vector<AcGePoint2d>& points) {
         made.push_back(CKrvElement::FromPointList(points));
+        CTrueCurve& piece = made.back()->m_TrueCurve;
+        if (standsFor && paramOf(from, piece.m_Start) && paramOf(to, piece.m_End))
+            piece.m_Curve = sampled->m_Curve;
     };
     auto p = chain.begin();
     while (p != chain.end()) {
@@ -209,31 +245,31 @@ int PointChainToElements(const PointChain& chain, ElementList& elements)
             break;
         const auto r = std::next(q);
         if (r == chain.end()) {
-            add({*p, *q});
+            add(p, q, {*p, *q});
             break;
         }
         const double a = p->distanceTo(*q);
         const double b = q->distanceTo(*r);
         if (std::max(a / b, b / a) > 2.5) {
-            add({*p, *q});
+            add(p, q, {*p, *q});
             p = q;
             continue;
         }
         const double d = DistanceToSegment(*p, *r, *q);
         if (d <= g_fuzz.m_SubFuzz) {
-            add({*p, *r});
+            add(p, r, {*p, *r});
         } else if (d >= 0.4 * p->distanceTo(*r)) {
-            add({*q, *r});
-            add({*p, *q});
+            add(q, r, {*q, *r});
+            add(p, q, {*p, *q});
         } else {
             const AcGeVector2d u = *p - *q;
             const AcGeVector2d v = *r - *q;
             // A positive z of (p - q) x (r - q) means the points turn
             // clockwise; the arc is always built counter-clockwise.
             if (u.x * v.y - u.y * v.x > 0.0)
-                add({*r, *q, *p});
+                add(r, p, {*r, *q, *p});
             else
-                add({*p, *q, *r});
+                add(p, r, {*p, *q, *r});
         }
         p = r;
     }

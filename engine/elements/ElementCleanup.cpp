@@ -146,6 +146,26 @@ int RemoveInvalidElements(ElementList& list)
     return kKrvDone;
 }
 
+namespace {
+
+// The curve that the points of a collapsed element lie on, so that a hull
+// edge drawn between two of them can still measure the curve: the curve the
+// element stands for, or the element's own unless it is a line.
+CTrueCurve CurveOfCollapsed(const CKrvElement& element)
+{
+    if (element.m_TrueCurve.IsSet() || !element.m_Curve || element.m_Kind == kKindLine ||
+        element.m_Kind == kKindPoint)
+        return element.m_TrueCurve;
+    CTrueCurve curve;
+    curve.m_Curve = std::shared_ptr<const AcGeCurve2d>(static_cast<AcGeCurve2d*>(element.m_Curve->copy()));
+    const AcGeInterval interval = element.Interval();
+    curve.m_Start = interval.lowerBound();
+    curve.m_End = interval.upperBound();
+    return curve;
+}
+
+}  // namespace
+
 int CollapseTinyElements(ElementList& list)
 {
     ElementList made;
@@ -157,9 +177,12 @@ int CollapseTinyElements(ElementList& list)
             if (points.empty()) {
                 ++it;
             } else {
+                const CTrueCurve curve = CurveOfCollapsed(**it);
                 it = list.erase(it);
                 for (const AcGePoint2d& p : points) {
                     made.push_back(CKrvElement::FromPoint(p));
+                    if (curve.IsSet())
+                        made.back()->m_TrueCurve = curve.Part(p, p);
                     ++created;
                 }
             }
@@ -262,6 +285,15 @@ int FlattenNearlyStraightArcs(ElementList& list)
         line->SetFromPoints({start, end});
         line->UpdateBoundingBox();
         CurveLengthAndParamTol(line->m_Curve.get(), line->m_Length, line->m_ParamTol);
+        // The chord joins the regions as a line, but measures as the arc
+        // (or as what the arc itself stood for).
+        if (element->m_TrueCurve.IsSet()) {
+            line->m_TrueCurve = element->m_TrueCurve;
+        } else {
+            line->m_TrueCurve.m_Curve = std::shared_ptr<const AcGeCurve2d>(element->m_Curve.release());
+            line->m_TrueCurve.m_Start = interval.lowerBound();
+            line->m_TrueCurve.m_End = interval.upperBound();
+        }
         element = std::move(line);
     }
     return kKrvDone;

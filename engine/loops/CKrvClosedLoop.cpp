@@ -356,7 +356,7 @@ void CKrvClosedLoop::MeasureOuterBoundary()
             if (m_Polygon.outer().size() >= 4 && m_SignedArea > bestArea) {
                 double length = 0.0;
                 for (const CKrvBoundaryNode* entry : stack)
-                    length += entry->m_Element->m_Length;
+                    length += PieceLength(*entry->m_Element);
                 m_OuterLength = length;
             }
             return;
@@ -367,7 +367,7 @@ void CKrvClosedLoop::MeasureOuterBoundary()
         CTracePath::Position present = 0;
         for (std::size_t k = from; k < stack.size(); ++k) {
             cycle.Insert(static_cast<CTracePath::Position>(k - from), *stack[k], present);
-            length += stack[k]->m_Element->m_Length;
+            length += PieceLength(*stack[k]->m_Element);
             if (stack[k]->m_FarNode != node)
                 reached.erase(stack[k]->m_FarNode);
         }

@@ -72,34 +72,51 @@ double SplineSweep(const AcGeNurbCurve2d& placed, double lower, double upper, co
     return total;
 }
 
+// The integral of (p - reference) x p' along a curve from one parameter to
+// another, in either order.
+double CurveSweep(const AcGeCurve2d& curve, double from, double to, const AcGePoint2d& reference)
+{
+    if (const auto* arc = dynamic_cast<const AcGeCircArc2d*>(&curve))
+        return ConicSweep(*arc, arc->center(), from, to, reference);
+    if (const auto* ellipse = dynamic_cast<const AcGeEllipArc2d*>(&curve))
+        return ConicSweep(*ellipse, ellipse->center(), from, to, reference);
+    if (const auto* spline = dynamic_cast<const AcGeNurbCurve2d*>(&curve))
+        return from <= to ? SplineSweep(*spline, from, to, reference) : -SplineSweep(*spline, to, from, reference);
+    return kNaN;
+}
+
+// A piece that stands for another curve: out from its start to the curve,
+// along the curve, and back to its end.  The two short steps keep the walk
+// closed where a piece was cut off the chord rather than off the curve.
+double StandInSweep(const CKrvElement& element, const AcGePoint2d& reference)
+{
+    const CTrueCurve& standsFor = element.m_TrueCurve;
+    const AcGeInterval range = element.Interval();
+    const AcGePoint2d start = element.m_Curve->evalPoint(range.lowerBound());
+    const AcGePoint2d end = element.m_Curve->evalPoint(range.upperBound());
+    const AcGePoint2d onStart = standsFor.m_Curve->evalPoint(standsFor.m_Start);
+    const AcGePoint2d onEnd = standsFor.m_Curve->evalPoint(standsFor.m_End);
+    return Cross(start - reference, onStart - reference) +
+           CurveSweep(*standsFor.m_Curve, standsFor.m_Start, standsFor.m_End, reference) +
+           Cross(onEnd - reference, end - reference);
+}
+
 // From the lower bound of the curve's interval to the upper one.
 double ForwardSweep(const CKrvElement& element, const AcGePoint2d& reference)
 {
     const AcGeCurve2d* curve = element.m_Curve.get();
     if (curve == nullptr)
         return element.m_Kind == kKindPoint ? 0.0 : kNaN;
+    if (element.m_TrueCurve.IsSet())
+        return StandInSweep(element, reference);
     const AcGeInterval range = element.Interval();
     const double lower = range.lowerBound();
     const double upper = range.upperBound();
-    switch (element.m_Kind) {
-    case kKindLine:
+    if (element.m_Kind == kKindLine)
         return Cross(curve->evalPoint(lower) - reference, curve->evalPoint(upper) - reference);
-    case kKindArc:
-    case kKindCircle: {
-        const auto* arc = dynamic_cast<const AcGeCircArc2d*>(curve);
-        return arc == nullptr ? kNaN : ConicSweep(*arc, arc->center(), lower, upper, reference);
-    }
-    case kKindEllipse: {
-        const auto* ellipse = dynamic_cast<const AcGeEllipArc2d*>(curve);
-        return ellipse == nullptr ? kNaN : ConicSweep(*ellipse, ellipse->center(), lower, upper, reference);
-    }
-    case kKindSpline: {
-        const auto* spline = dynamic_cast<const AcGeNurbCurve2d*>(curve);
-        return spline == nullptr ? kNaN : SplineSweep(*spline, lower, upper, reference);
-    }
-    default:
+    if (element.m_Kind == kKindPoint)
         return kNaN;
-    }
+    return CurveSweep(*curve, lower, upper, reference);
 }
 
 }  // namespace
@@ -130,4 +147,13 @@ double ClosedElementArea(const CKrvElement& element)
 {
     const AcGePoint3d start = element.EndPoint(0);
     return std::fabs(0.5 * TwiceSweptArea(element, 0, AcGePoint2d(start.x, start.y)));
+}
+
+double PieceLength(const CKrvElement& element)
+{
+    const CTrueCurve& standsFor = element.m_TrueCurve;
+    if (!standsFor.IsSet())
+        return element.m_Length;
+    const double length = standsFor.m_Curve->length(standsFor.m_Start, standsFor.m_End);
+    return std::isfinite(length) ? length : element.m_Length;
 }

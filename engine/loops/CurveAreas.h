@@ -21,3 +21,7 @@ double WalkedArea(const CTracePath& path);
 // The area enclosed by a closed element (circle, closed spline or ellipse),
 // positive whichever way it was drawn; NaN when it cannot be measured.
 double ClosedElementArea(const CKrvElement& element);
+
+// The length a piece adds to a perimeter: that of the curve it stands for,
+// if any, else its own.
+double PieceLength(const CKrvElement& element);

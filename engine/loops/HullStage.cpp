@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 
 #include <boost/format.hpp>
 #include <boost/geometry.hpp>
@@ -143,6 +144,36 @@ void MergeNewElements(ElementList& elements, ElementList& bridges)
     elements.splice(elements.end(), side);
 }
 
+// Points collapsed from a tiny piece of a curve remember the curve: a hull
+// edge between two points of one curve, within the tolerance of it, is a
+// chord of that curve and measures as the curve.
+void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
+{
+    std::map<std::pair<double, double>, const CTrueCurve*> onCurve;
+    for (const auto& element : elements) {
+        if (element->m_Kind == kKindPoint && element->m_Point && element->m_TrueCurve.IsSet())
+            onCurve.emplace(std::make_pair(element->m_Point->x, element->m_Point->y), &element->m_TrueCurve);
+    }
+    if (onCurve.empty())
+        return;
+    for (auto& edge : edges) {
+        if (edge->m_Kind != kKindLine || !edge->m_Curve || edge->m_TrueCurve.IsSet())
+            continue;
+        const AcGeInterval range = edge->Interval();
+        const AcGePoint2d a = edge->PointAtParam(range.lowerBound());
+        const AcGePoint2d b = edge->PointAtParam(range.upperBound());
+        const auto from = onCurve.find(std::make_pair(a.x, a.y));
+        const auto to = onCurve.find(std::make_pair(b.x, b.y));
+        if (from == onCurve.end() || to == onCurve.end() || from->second->m_Curve != to->second->m_Curve)
+            continue;
+        CTrueCurve chord = *from->second;
+        chord.m_End = to->second->m_Start;
+        const AcGePoint2d middle = chord.m_Curve->evalPoint(0.5 * (chord.m_Start + chord.m_End));
+        if (DistanceToSegment(a, b, middle) <= g_fuzz.m_SubFuzz)
+            edge->m_TrueCurve = chord;
+    }
+}
+
 }  // namespace
 
 int SeparateClosedElements(ElementList& elements, ElementList& closed)
@@ -209,6 +240,22 @@ int RemoveDuplicateClosedElements(ElementList& closed)
     return kKrvDone;
 }
 
+namespace {
+
+// A chord that stands for a curve and goes as a copy of a line that stays
+// (a hull edge along it) leaves the curve to that line, so that the region
+// still measures the curve.
+void TakeOverTrueCurve(CKrvElement& kept, const CKrvElement& removed, bool reversed)
+{
+    if (kept.m_Kind != kKindLine || kept.m_TrueCurve.IsSet() || !removed.m_TrueCurve.IsSet())
+        return;
+    kept.m_TrueCurve = removed.m_TrueCurve;
+    if (reversed)
+        std::swap(kept.m_TrueCurve.m_Start, kept.m_TrueCurve.m_End);
+}
+
+}  // namespace
+
 int RemoveRedundantElements(ElementList& elements, double tolerance)
 {
     struct CRedundancy {
@@ -254,10 +301,13 @@ int RemoveRedundantElements(ElementList& elements, double tolerance)
                 const AcGePoint3d oe = (*other.m_Element)->EndPoint(1);
                 AcGePoint2d nearer(os.x, os.y);
                 AcGePoint2d farther(oe.x, oe.y);
-                if (farther.distanceTo(start) < nearer.distanceTo(start))
+                const bool reversed = farther.distanceTo(start) < nearer.distanceTo(start);
+                if (reversed)
                     std::swap(nearer, farther);
-                if (nearer.distanceTo(start) < tolerance && farther.distanceTo(end) < tolerance)
+                if (nearer.distanceTo(start) < tolerance && farther.distanceTo(end) < tolerance) {
                     other.m_Removed = 1;
+                    TakeOverTrueCurve(**visiting.m_Element, **other.m_Element, reversed);
+                }
             }
             PollAbort();
         }
@@ -348,6 +398,7 @@ int RunHullStage(ElementList& elements)
             SplitWhereBridged(elements, splitMap, bridges);
             for (CKrvConvexHull* hull : hulls)
                 EmitHullEdges(*hull, bridges);
+            GiveHullEdgesTheirCurves(elements, bridges);
         }
         ClearThreadHulls();
         MergeNewElements(elements, bridges);

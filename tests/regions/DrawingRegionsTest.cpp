@@ -112,8 +112,9 @@ TEST(DrawingRegions, ARunThatFindsNothingSaysSo)
 
 // Regions bounded by an ellipse, an arc and the quarter ellipses of a circle
 // in a block scaled 3 by 2 measure their closed forms, the quarters equal as
-// their symmetry says; the spline, which the default spline mode rebuilds
-// from arcs and lines within the tolerance, comes close.
+// their symmetry says; so does the parabola, which the default spline mode
+// rebuilds from arcs and lines within the tolerance: the pieces are traced,
+// the spline is measured.
 TEST(DrawingRegions, CurvedRegionsMeasureTheirClosedForms)
 {
     const double pi = 3.14159265358979323846;
@@ -126,10 +127,41 @@ TEST(DrawingRegions, CurvedRegionsMeasureTheirClosedForms)
                                           pi * 10};
     ASSERT_EQ(obtained.areas.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i) {
-        const double tolerance = i == 5 ? 1e-4 * expected[i] : 1e-9 * expected[i];
+        const double tolerance = 1e-9 * expected[i];
         EXPECT_NEAR(obtained.areas[i], expected[i], tolerance) << "region " << i;
     }
     // Perimeters: a quarter is a quarter of the ellipse's and two semi-axes.
     EXPECT_NEAR(obtained.perimeters[0], obtained.perimeters[3], 1e-9 * obtained.perimeters[3]);
     EXPECT_NEAR(obtained.perimeters[4], 3 * pi + 6, 1e-9 * (3 * pi + 6));
+    // The parabola (10 t, 16 t (1 - t)) over its chord of 10.
+    const double parabola = 10.0 + (16.0 * std::sqrt(356.0) + 100.0 * std::asinh(1.6)) / 32.0;
+    EXPECT_NEAR(obtained.perimeters[6], parabola, 1e-9 * parabola);
+}
+
+// Two lines in a V and a circle of radius 0.01875 at its apex, in a drawing
+// 30 long: the arc between the lines lies within the tolerance of its chord,
+// and the sector, smaller than the tolerance, is traced through the hull of
+// its points, yet it measures the sector and the arc, not the triangle and
+// the chord.  The rest of the circle takes the rest of its area.
+TEST(DrawingRegions, AShortArcMeasuresItsSectorNotItsChord)
+{
+    const double pi = 3.14159265358979323846;
+    const std::string path = std::string(ZONIMAX_SOURCE_DIR) + "/tests/regions/drawings/short-arc-sector.dxf";
+    AcDbDatabase database(true);
+    ASSERT_TRUE(ReadDrawingFile(std::wstring(path.begin(), path.end()), database).read);
+    const DrawingRegions result = FindDrawingRegions(database, true);
+    acdbSetWorkingDatabase(nullptr);
+    const double r = 0.01875;
+    const double angle = std::atan2(16.0, 30.0);
+    ASSERT_FALSE(result.regions.empty());
+    const auto sector = std::min_element(result.regions.begin(), result.regions.end(),
+                                         [](const RegionMeasures& a, const RegionMeasures& b) {
+                                             return a.netArea < b.netArea;
+                                         });
+    EXPECT_NEAR(sector->netArea, 0.5 * r * r * angle, 1e-9 * 0.5 * r * r * angle);
+    EXPECT_NEAR(sector->outerPerimeter, r * (2.0 + angle), 1e-9 * r * (2.0 + angle));
+    double total = 0.0;
+    for (const RegionMeasures& region : result.regions)
+        total += region.netArea;
+    EXPECT_NEAR(total, pi * r * r, 1e-9 * pi * r * r);
 }

@@ -1,0 +1,67 @@
+#include "engine/elements/CTrueCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include <boost/math/tools/minima.hpp>
+
+#include "host/geometry/AcGeCircArc2d.h"
+#include "host/geometry/AcGeVector2d.h"
+
+namespace {
+
+constexpr double kTurn = 6.283185307179586;
+
+}  // namespace
+
+CTrueCurve CTrueCurve::Part(const AcGePoint2d& a, const AcGePoint2d& b) const
+{
+    CTrueCurve part;
+    part.m_Curve = m_Curve;
+    part.m_Start = ParamNearest(a);
+    part.m_End = ParamNearest(b);
+    return part;
+}
+
+double CTrueCurve::ParamNearest(const AcGePoint2d& point) const
+{
+    if (!m_Curve)
+        return m_Start;
+    const double low = std::min(m_Start, m_End);
+    const double high = std::max(m_Start, m_End);
+    if (const auto* arc = dynamic_cast<const AcGeCircArc2d*>(m_Curve.get())) {
+        // The direction from the centre, in the turn that holds the range:
+        // the range is shorter than a turn, so the copy of the angle nearest
+        // to its middle is the one inside it.
+        const AcGeVector2d direction = point - arc->center();
+        if (!(direction.length() > 0.0))
+            return m_Start;
+        const double middle = 0.5 * (low + high);
+        double param = arc->paramOfDirection(direction);
+        param += kTurn * std::round((middle - param) / kTurn);
+        return std::min(high, std::max(low, param));
+    }
+    // The piece lies within the tolerance of a part of the curve that is
+    // nearly straight at that scale: the distance has one minimum there.
+    const auto distance = [this, &point](double t) {
+        const AcGeVector2d d = m_Curve->evalPoint(t) - point;
+        return d.x * d.x + d.y * d.y;
+    };
+    if (!(high > low))
+        return low;
+    const auto found =
+        boost::math::tools::brent_find_minima(distance, low, high, std::numeric_limits<double>::digits / 2);
+    // The search stops short of the bounds by its own precision: a piece's
+    // end that is the range's end takes the bound itself.
+    double best = found.first;
+    double nearest = found.second;
+    for (const double bound : {m_Start, m_End}) {
+        const double d = distance(bound);
+        if (d <= nearest) {
+            best = bound;
+            nearest = d;
+        }
+    }
+    return best;
+}
