@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <vector>
 
+#include "host/database/AcDbBlockReference.h"
 #include "host/database/AcDbBlockTableRecord.h"
 #include "host/database/AcDbDatabase.h"
 #include "host/database/AcDbExtents.h"
@@ -19,6 +22,8 @@ namespace
 {
 constexpr double kDefaultColumnWidth = 20.0;
 constexpr double kDefaultRowHeight = 5.0;
+// Blocks nested deeper than this in a cell's block stay references.
+constexpr std::size_t kMaxCellNesting = 64;
 
 const AcDbTableStyle* StyleOf(const AcDbObjectId& id)
 {
@@ -509,12 +514,41 @@ void AcDbTable::explodeBlock(const Range& range, const Cell& item, std::vector<A
     const AcGeMatrix3d place =
         AcGeMatrix3d::alignCoordSys(middle, AcGeVector3d::kXAxis * (1.0 / scale), AcGeVector3d::kYAxis * (1.0 / scale),
                                     AcGeVector3d::kZAxis * (1.0 / scale), centre, m_direction, -down(), m_normal);
+    // The cell's block may hold references to other blocks: each is
+    // expanded into its block's entities, level by level, as a reference's
+    // nested blocks are, so that the table explodes into curves.  A block
+    // met again below itself stays a reference.
+    struct Pending {
+        AcDbEntity* entity;
+        std::vector<AcDbObjectId> within;
+    };
+    std::deque<Pending> pending;
     for (AcDbEntity* copy : copies) {
         if (copy->transformBy(place) != Acad::eOk) {
             delete copy;
             continue;
         }
-        products.push_back(copy);
+        pending.push_back(Pending{copy, {item.block}});
+    }
+    while (!pending.empty()) {
+        Pending next = std::move(pending.front());
+        pending.pop_front();
+        const auto* reference = AcDbBlockReference::cast(next.entity);
+        if (reference == nullptr || next.within.size() >= kMaxCellNesting ||
+            std::find(next.within.begin(), next.within.end(), reference->blockTableRecord()) != next.within.end()) {
+            products.push_back(next.entity);
+            continue;
+        }
+        AcDbVoidPtrArray inner;
+        if (reference->explode(inner) != Acad::eOk) {
+            products.push_back(next.entity);
+            continue;
+        }
+        std::vector<AcDbObjectId> within = next.within;
+        within.push_back(reference->blockTableRecord());
+        for (void* entity : inner)
+            pending.push_back(Pending{static_cast<AcDbEntity*>(entity), within});
+        delete next.entity;
     }
 }
 

@@ -3,6 +3,7 @@
 // clear error or a skipped entity, never in a crash.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -440,6 +441,52 @@ TEST(DxfReader, TablesKeepMergedCellsAndBlocksInCells)
     // Fitted into the cell of width 4 and height 1.5, at its middle.
     EXPECT_NEAR(circles[0]->radius(), 0.75, 1e-12);
     EXPECT_NEAR(circles[0]->center().distanceTo(AcGePoint3d(6, -3.75, 0)), 0.0, 1e-12);
+    for (int i = 0; i < products.length(); ++i)
+        delete static_cast<AcDbEntity*>(products[i]);
+}
+
+// A block in a cell that holds a reference to another block: the table
+// explodes into the curves of both, the nested block expanded through its
+// reference and fitted with the rest, and no reference is left over.
+TEST(DxfReader, ABlockNestedInACellsBlockIsExpanded)
+{
+    const std::string blocks = "0\nBLOCK\n5\n30\n330\n2F\n2\nDot\n70\n0\n10\n0\n20\n0\n"
+                               "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n0\nENDBLK\n"
+                               "0\nBLOCK\n5\n20\n330\n1F\n2\nMark\n70\n0\n10\n0\n20\n0\n"
+                               "0\nCIRCLE\n10\n0\n20\n0\n40\n1\n0\nINSERT\n2\nDot\n10\n3\n20\n0\n0\nENDBLK\n";
+    std::string table = "0\nACAD_TABLE\n100\nAcDbEntity\n100\nAcDbBlockReference\n10\n0\n20\n0\n"
+                        "100\nAcDbTable\n91\n3\n92\n3\n141\n2\n141\n1\n141\n1.5\n142\n4\n142\n4\n142\n4\n";
+    for (int cell = 0; cell < 9; ++cell)
+        table += cell == 7 ? "171\n2\n340\n1F\n174\n1\n" : "171\n1\n1\nx\n";
+    AcDbDatabase db;
+    DxfReader reader;
+    ASSERT_EQ(reader.readBytes(Drawing(table, blocks), db), Acad::eOk)
+        << std::string(reader.error().begin(), reader.error().end());
+    const auto top = Entities(db.modelSpaceId());
+    ASSERT_EQ(top.size(), 1u);
+    const auto* read = AcDbTable::cast(top[0]);
+    ASSERT_NE(read, nullptr);
+
+    AcDbVoidPtrArray products;
+    ASSERT_EQ(read->explode(products), Acad::eOk);
+    std::vector<AcGePoint3d> centres;
+    int references = 0;
+    for (int i = 0; i < products.length(); ++i) {
+        const auto* entity = static_cast<const AcDbEntity*>(products[i]);
+        if (AcDbBlockReference::cast(entity) != nullptr)
+            ++references;
+        if (const auto* circle = AcDbCircle::cast(entity)) {
+            EXPECT_NEAR(circle->radius(), 0.75, 1e-12);
+            centres.push_back(circle->center());
+        }
+    }
+    EXPECT_EQ(references, 0);
+    // The two circles span 5 by 2: fitted into the cell of 4 by 1.5 at
+    // (6, -3.75) at three quarters of their size.
+    ASSERT_EQ(centres.size(), 2u);
+    std::sort(centres.begin(), centres.end(), [](const AcGePoint3d& a, const AcGePoint3d& b) { return a.x < b.x; });
+    EXPECT_NEAR(centres[0].distanceTo(AcGePoint3d(4.875, -3.75, 0)), 0.0, 1e-12);
+    EXPECT_NEAR(centres[1].distanceTo(AcGePoint3d(7.125, -3.75, 0)), 0.0, 1e-12);
     for (int i = 0; i < products.length(); ++i)
         delete static_cast<AcDbEntity*>(products[i]);
 }
