@@ -14,7 +14,7 @@ function(zonimax_add_deliverables)
     zonimax_api_version_definitions(defs ${version})
     target_compile_definitions(${name} PRIVATE ${defs})
     # The host library last: every static library before it may call the host.
-    target_link_libraries(${name} PRIVATE zonimax_dialogs zonimax_picking zonimax_loops zonimax_engine zonimax_core brx${version})
+    target_link_libraries(${name} PRIVATE zonimax_dialogs zonimax_marks zonimax_picking zonimax_loops zonimax_engine zonimax_core brx${version})
     set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".brx"
       LIBRARY_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin"
       RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/bin")

@@ -13,7 +13,9 @@
 #include "core/CSettingsData.h"
 #include "core/DebugOutput.h"
 #include "core/KrvException.h"
+#include "dialogs/BoundaryPolylines.h"
 #include "dialogs/CMergeWorkers.h"
+#include "dialogs/DrawingMarks.h"
 #include "dialogs/ResultListCommands.h"
 #include "engine/loops/LoopMerge.h"
 #include "host/app/AcApDocManager.h"
@@ -39,6 +41,9 @@ constexpr int kImageWidth = 16;
 constexpr std::size_t kStoredColumns = 6;
 // The merge's progress dialog ends with this when the user cancelled it.
 constexpr INT_PTR kMergeCancelled = 333;
+// How long the window stays hidden after a drawing command, so that the
+// user sees the drawing redrawn with what the command wrote.
+constexpr DWORD kShowAgainAfter = 200;
 
 // The popups by position, then the commands, with the texts they show.
 constexpr int kPopupTexts[] = {15000, 15030, 15050};
@@ -362,6 +367,7 @@ void CCulcDialog::OnDestroy()
 {
     acedRemoveFilterWinMsg(&FilterResultWindowMessage);
     CaptureCurrentView();
+    m_Inserted.GroupAndForget(Target().Drawing());
     if (m_Previews != nullptr)
         m_Previews->EraseAll();
     m_ShownSelection.clear();
@@ -426,7 +432,7 @@ void CCulcDialog::UpdateCommandStates()
             enabled = selected >= 2;
             break;
         case kDeleteInserted:
-            enabled = m_InsertedCount > 0;
+            enabled = m_Inserted.Count() > 0;
             break;
         default:
             break;
@@ -485,6 +491,28 @@ void CCulcDialog::OnCommand(WPARAM wParam)
         break;
     case kRebuildIndexes:
         RebuildIndexes();
+        break;
+    case kMarkIndexes:
+    case kMarkAreas:
+    case kMarkPerimeters:
+    case kMarkIndexesAreas:
+    case kMarkIndexesPerimeters:
+    case kMarkAll: {
+        static const std::pair<UINT, int> kModes[] = {
+            {kMarkIndexes, kMarkIndex},           {kMarkAreas, kMarkArea},
+            {kMarkPerimeters, kMarkPerimeter},    {kMarkIndexesAreas, kMarkIndexArea},
+            {kMarkIndexesPerimeters, kMarkIndexPerimeter}, {kMarkAll, kMarkIndexAreaPerimeter},
+        };
+        for (const auto& mode : kModes)
+            if (mode.first == command)
+                RunOnDrawing([&] { AddMarks(mode.second, MarkedRegions(), Target(), m_Inserted); });
+        break;
+    }
+    case kInsertBoundaries:
+        RunOnDrawing([&] { AddBoundaryPolylines(MarkedRegions(), Target(), m_Inserted); });
+        break;
+    case kDeleteInserted:
+        RunOnDrawing([&] { m_Inserted.RemoveInsertedData(true); });
         break;
     default:
         break;
@@ -591,4 +619,33 @@ void CCulcDialog::AddMergedRegions(const std::deque<LoopRef>& regions, const std
     RestoreView();
     UpdateTotalsRow();
     UpdateStatusCount();
+}
+
+// --- The Mark menu -----------------------------------------------------------
+
+void CCulcDialog::RunOnDrawing(const std::function<void()>& command)
+{
+    ShowWindow(Hwnd(), SW_HIDE);
+    try {
+        command();
+    } catch (...) {
+        WriteDebugText("\nCCulcDialog: a drawing command failed.");
+    }
+    RestoreView();
+    Sleep(kShowAgainAfter);
+    ShowWindow(Hwnd(), SW_SHOW);
+}
+
+std::vector<MarkedRegion> CCulcDialog::MarkedRegions() const
+{
+    std::vector<MarkedRegion> regions;
+    const std::deque<AreaRow>& rows = m_AreaList.Rows();
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        regions.push_back(MarkedRegion{rows[row].m_Loop, m_AreaList.GetItemText(static_cast<int>(row), 0)});
+    return regions;
+}
+
+MarkTarget CCulcDialog::Target() const
+{
+    return MarkTarget{m_Links.workPlane, m_Links.ownerBlockId, m_Links.targetLayerId};
 }

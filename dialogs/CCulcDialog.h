@@ -3,12 +3,15 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
 
 #include "controls/CListAreaData.h"
 #include "controls/CListReportData.h"
+#include "dialogs/CInsertedObjects.h"
+#include "dialogs/MarkTarget.h"
 #include "host/database/AcDbViewTableRecord.h"
 #include "picking/CAreaPreviews.h"
 #include "picking/IResultWindow.h"
@@ -84,6 +87,7 @@ public:
     const CListReportData& SummaryList() const { return m_SummaryList; }
     std::wstring StatusText() const { return m_StatusBar.GetText(0); }
     const CAreaPreviews* Previews() const { return m_Previews.get(); }
+    const CInsertedObjects& Inserted() const { return m_Inserted; }
     // Whether the command is enabled now, by the rules of the menu.
     bool IsCommandEnabled(UINT command) const;
     // The number of selected rows, after their highlights follow the list.
@@ -120,6 +124,12 @@ private:
     void AddMergedRegions(const std::deque<LoopRef>& regions, const std::vector<CKrvClosedLoop*>& merged);
     int NextRowNumber();
 
+    // The Mark menu: the window hides while the command writes into the
+    // drawing, and shows again once the view is redrawn.
+    void RunOnDrawing(const std::function<void()>& command);
+    std::vector<MarkedRegion> MarkedRegions() const;
+    MarkTarget Target() const;
+
     ResultWindowLinks m_Links;
     std::unique_ptr<CAreaPreviews> m_Previews;
     AcDbViewTableRecord m_SavedView;
@@ -134,9 +144,7 @@ private:
     HWND m_SummaryLabel = nullptr;
     std::set<int> m_ShownSelection;
     int m_SelectedCount = 0;
-    // The regions the inserted marks, boundaries and tables belong to; the
-    // commands that insert them are not in this window yet.
-    std::size_t m_InsertedCount = 0;
+    CInsertedObjects m_Inserted;
 };
 
 // The result window's handle once it has initialised, and the window object

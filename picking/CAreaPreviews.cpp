@@ -7,7 +7,7 @@
 #include "host/database/AcDbHatch.h"
 #include "host/database/AcDbPolyline.h"
 #include "host/display/AcGiTransientManager.h"
-#include "picking/LoopTransients.h"
+#include "picking/AlignEntityToPlane.h"
 #include "picking/ViewRefresh.h"
 
 namespace {
@@ -50,7 +50,7 @@ int CAreaPreviews::AddAreaPreview(const AcCmColor& color, const CKrvClosedLoop& 
             continue;
         hatch->setNormal(AcGeVector3d::kZAxis);
         hatch->setColor(color);
-        TransformEntityToPlaneCoords(hatch, m_WorkPlane);
+        AlignEntityToPlane(hatch, m_WorkPlane);
         hatch->setTransparency(AcCmTransparency(kPreviewOpacity));
         std::unique_ptr<AcDbEntity> red(static_cast<AcDbEntity*>(hatch->clone()));
         red->setColorIndex(kHighlightFillColorIndex);
@@ -67,7 +67,7 @@ int CAreaPreviews::AddAreaPreview(const AcCmColor& color, const CKrvClosedLoop& 
             continue;
         polyline->setNormal(AcGeVector3d::kZAxis);
         polyline->setColorIndex(kHighlightOutlineColorIndex);
-        TransformEntityToPlaneCoords(polyline, m_WorkPlane);
+        AlignEntityToPlane(polyline, m_WorkPlane);
         polyline->setTransparency(AcCmTransparency(kSolid));
         entry.m_Highlights.push_back(std::move(outline));
     }

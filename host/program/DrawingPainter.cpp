@@ -192,6 +192,19 @@ private:
         return plain;
     }
 
+    // Arial where the system has it; a system without it (Wine on a bare
+    // Linux machine) draws in the first sans serif face it has rather than
+    // not at all.
+    static std::unique_ptr<Gdiplus::FontFamily> TextFamily()
+    {
+        for (const wchar_t* name : {L"Arial", L"Liberation Sans", L"DejaVu Sans", L"Tahoma"}) {
+            auto family = std::make_unique<Gdiplus::FontFamily>(name);
+            if (family->IsAvailable())
+                return family;
+        }
+        return nullptr;
+    }
+
     // Text in the view's scale, anchored as the attachment point (1 top
     // left .. 9 bottom right; 7 is a single-line text's base point).
     void paintText(const std::wstring& text, const AcGePoint3d& anchor, double height, double rotation,
@@ -200,8 +213,10 @@ private:
         const double pixels = height / m_view.pixelSize();
         if (text.empty() || !(pixels >= 1.0) || pixels > 4096.0)
             return;
-        Gdiplus::FontFamily family(L"Arial");
-        Gdiplus::Font font(&family, static_cast<Gdiplus::REAL>(pixels), Gdiplus::FontStyleRegular,
+        const std::unique_ptr<Gdiplus::FontFamily> family = TextFamily();
+        if (family == nullptr)
+            return;
+        Gdiplus::Font font(family.get(), static_cast<Gdiplus::REAL>(pixels), Gdiplus::FontStyleRegular,
                            Gdiplus::UnitPixel);
         Gdiplus::StringFormat format;
         const int column = (attachment - 1) % 3;

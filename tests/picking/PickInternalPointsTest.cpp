@@ -1352,3 +1352,39 @@ TEST_F(PickInternalPointsTest, TheBlockWithoutItsCentreMergesIntoOneRing)
     steps.insert(steps.end(), rest.begin(), rest.end());
     Run(GridOfRooms(3, 3, 1), std::move(steps));
 }
+
+namespace {
+
+// Whether the Mark menu shows the command enabled once it opens.
+bool MarkMenuEnables(UINT id)
+{
+    HWND window = g_currentResultsDialog->Hwnd();
+    HMENU mark = GetSubMenu(GetMenu(window), 2);
+    SendMessageW(window, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(mark), 0);
+    return (GetMenuState(mark, id, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+}
+
+// "Delete all inserted objects" waits for something inserted, and the
+// window is back once a mark command has written into the drawing.
+TEST_F(PickInternalPointsTest, DeleteAllInsertedObjectsEnablesOnceSomethingIsInserted)
+{
+    using D = CCulcDialog;
+    Run(ThreeRooms(), {Pick(5, 5), Wait(), Check([] {
+                           EXPECT_TRUE(MarkMenuEnables(D::kMarkIndexes));
+                           EXPECT_FALSE(MarkMenuEnables(D::kDeleteInserted)) << "nothing inserted";
+                           Command(D::kMarkIndexes);
+                       }),
+                       Wait(400), Check([] {
+                           EXPECT_TRUE(IsWindowVisible(g_currentResultsDialog->Hwnd()));
+                           EXPECT_EQ(g_currentResultsDialog->Inserted().Count(), 1u);
+                           EXPECT_TRUE(MarkMenuEnables(D::kDeleteInserted));
+                           Command(D::kDeleteInserted);
+                       }),
+                       Wait(400), Check([] {
+                           EXPECT_EQ(g_currentResultsDialog->Inserted().Count(), 0u);
+                           EXPECT_FALSE(MarkMenuEnables(D::kDeleteInserted));
+                       }),
+                       Enter()});
+}
