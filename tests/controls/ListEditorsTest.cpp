@@ -266,6 +266,18 @@ TEST_F(ListEditorsTest, TheEditFieldTakesItsCharacterRulesAndEndsByItsKeys)
     EXPECT_EQ(ended.text, L"99");
     EXPECT_TRUE(m_parent.changed.empty());
 
+    // The list closed under an open editor: the editor ends with it, and
+    // no key.
+    edit = Open(2, kName);
+    ASSERT_TRUE(IsWindow(edit));
+    m_list.DestroyWindow();
+    EXPECT_FALSE(IsWindow(edit));
+    ASSERT_EQ(m_list.ends.size(), 1u);
+    EXPECT_EQ(m_list.ends[0].key, 0);
+    EXPECT_EQ(m_list.ends[0].text, L"GAMMA") << "an upper-case field shows the cell text in upper case";
+    ASSERT_NE(m_list.Create(m_parent.Hwnd(), RECT{5, 5, 505, 185}, L"", WS_CHILD | WS_VISIBLE | WS_BORDER, 0, 9),
+              nullptr);
+
     // Read-only: nothing opens, and that is a success.
     m_list.m_Columns[kName].m_Flags |= kColumnReadOnly;
     SetFocus(m_list.Hwnd());
