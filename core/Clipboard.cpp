@@ -18,7 +18,7 @@ int LastError()
 
 }
 
-int CopyToClipboard(const std::wstring& text)
+int CopyToClipboard(const std::wstring& text, HWND owner)
 {
     const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_DDESHARE, bytes);
@@ -32,7 +32,7 @@ int CopyToClipboard(const std::wstring& text)
     }
     std::memcpy(target, text.c_str(), bytes);
     GlobalUnlock(memory);
-    if (!OpenClipboard(nullptr)) {
+    if (!OpenClipboard(owner)) {
         const int code = LastError();
         GlobalFree(memory);
         return code;
@@ -43,7 +43,9 @@ int CopyToClipboard(const std::wstring& text)
         GlobalFree(memory);
         return code;
     }
-    // The clipboard owns the memory now.
-    CloseClipboard();
+    // The clipboard owns the memory now; a clipboard that does not close
+    // keeps every other program from reading it, so that is a failure too.
+    if (!CloseClipboard())
+        return LastError();
     return kKrvDone;
 }

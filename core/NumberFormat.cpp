@@ -1,5 +1,7 @@
 #include "core/NumberFormat.h"
 
+#include <locale>
+
 #include <boost/format.hpp>
 
 #include "core/CSettingsData.h"
@@ -25,7 +27,9 @@ void TrimFraction(std::wstring& text)
 
 std::wstring FixedText(double value, int places)
 {
-    return (boost::wformat(L"%." + std::to_wstring(places) + L"f") % value).str();
+    // The classic locale whatever the process installed: a decimal comma or
+    // digit groups would break the lists, their exports and the CSV.
+    return (boost::wformat(L"%." + std::to_wstring(places) + L"f", std::locale::classic()) % value).str();
 }
 
 }
@@ -54,5 +58,5 @@ std::wstring DoubleToText(double value)
 
 std::wstring IntToText(int value)
 {
-    return (boost::wformat(L"%d") % value).str();
+    return (boost::wformat(L"%d", std::locale::classic()) % value).str();
 }

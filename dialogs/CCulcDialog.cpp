@@ -16,6 +16,7 @@
 #include "dialogs/BoundaryPolylines.h"
 #include "dialogs/CMergeWorkers.h"
 #include "dialogs/DrawingMarks.h"
+#include "dialogs/ResultExports.h"
 #include "dialogs/ResultListCommands.h"
 #include "engine/loops/LoopMerge.h"
 #include "host/app/AcApDocManager.h"
@@ -513,6 +514,15 @@ void CCulcDialog::OnCommand(WPARAM wParam)
         break;
     case kDeleteInserted:
         RunOnDrawing([&] { m_Inserted.RemoveInsertedData(true); });
+        break;
+    case kCopy:
+        ExportToClipboard(m_AreaList, Hwnd());
+        break;
+    case kExportTxt:
+        ExportToTxt(m_AreaList);
+        break;
+    case kExportCsv:
+        ExportToCsv(m_AreaList);
         break;
     default:
         break;

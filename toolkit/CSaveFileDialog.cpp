@@ -50,7 +50,7 @@ bool CSaveFileDialog::Show(HWND owner, std::wstring& path)
     dialog.nMaxFile = kPathCapacity;
     dialog.lpstrTitle = m_title.empty() ? nullptr : m_title.c_str();
     dialog.lpstrDefExt = m_defaultExtension.empty() ? nullptr : m_defaultExtension.c_str();
-    dialog.Flags = OFN_EXPLORER | OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_NOCHANGEDIR;
+    dialog.Flags = m_flags;
     if (!GetSaveFileNameW(&dialog)) {
         // Zero is the user's cancel; anything else is a failure of the dialog.
         if (CommDlgExtendedError() != 0)

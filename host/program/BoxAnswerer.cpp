@@ -46,6 +46,9 @@ struct BoxShape {
     bool text = false;
     bool button = false;
     bool other = false;
+    // Labels without an id, and labels with an id of their own.
+    bool unnumberedLabel = false;
+    bool numberedLabel = false;
 };
 
 BOOL CALLBACK LookAtChild(HWND child, LPARAM context)
@@ -54,27 +57,44 @@ BOOL CALLBACK LookAtChild(HWND child, LPARAM context)
     if (GetAncestor(child, GA_PARENT) != shape.box)
         return TRUE;
     const std::wstring name = ClassOf(child);
-    if (name == L"Static" && GetWindowLongPtrW(child, GWLP_ID) == kMessageBoxText)
+    const LONG_PTR id = GetWindowLongPtrW(child, GWLP_ID);
+    if (name == L"Static" && id == kMessageBoxText)
         shape.text = true;
     else if (name == L"Button" && IsBoxButton(child))
         shape.button = true;
     else if (name != L"Static")
         shape.other = true;
+    else if (id == 0)
+        shape.unnumberedLabel = true;
+    else
+        shape.numberedLabel = true;
     return TRUE;
 }
 
-bool IsMessageBox(HWND window)
+BoxShape ShapeOf(HWND window)
 {
     BoxShape shape;
     shape.box = window;
     EnumChildWindows(window, &LookAtChild, reinterpret_cast<LPARAM>(&shape));
+    return shape;
+}
+
+bool IsMessageBox(HWND window)
+{
+    const BoxShape shape = ShapeOf(window);
     return shape.text && shape.button && !shape.other;
 }
 
+// Known by its content's id, or, as Wine builds one without a content
+// text, by labels that have no id at all beside its command buttons (no
+// dialog template of the program has such a label).
 bool IsTaskDialog(HWND window)
 {
     HWND content = GetDlgItem(window, kTaskDialogContent);
-    return content != nullptr && GetWindowLongPtrW(content, GWLP_ID) == kTaskDialogContent;
+    if (content != nullptr && GetWindowLongPtrW(content, GWLP_ID) == kTaskDialogContent)
+        return true;
+    const BoxShape shape = ShapeOf(window);
+    return shape.unnumberedLabel && !shape.numberedLabel && shape.button && !shape.other;
 }
 
 struct Found {
