@@ -98,7 +98,7 @@ bool TempBlockHasEntities()
     if (acdbOpenObject(record, g_tempBlockId, AcDb::kForRead) != Acad::eOk)
         return false;
     bool any = false;
-    for (const AcDbObjectId& id : record->entityIds())
+    for (const AcDbObjectId& id : TempBlockEntityIds(*record))
         any = any || !id.isErased();
     record->close();
     return any;
@@ -425,7 +425,7 @@ int CollectTempBlockEntityIds(const AcRxClass* cls, std::vector<AcDbObjectId>& i
     AcDbBlockTableRecord* record = nullptr;
     if (acdbOpenObject(record, g_tempBlockId, AcDb::kForRead) != Acad::eOk)
         return kKrvDone;
-    const std::vector<AcDbObjectId> entities = record->entityIds();
+    const std::vector<AcDbObjectId> entities = TempBlockEntityIds(*record);
     record->close();
     for (const AcDbObjectId& id : entities) {
         AcDbEntity* entity = nullptr;

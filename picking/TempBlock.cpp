@@ -1,5 +1,6 @@
 #include "picking/TempBlock.h"
 
+#include <cstddef>
 #include <exception>
 #include <string>
 
@@ -17,6 +18,11 @@ const wchar_t* const kTempBlockName = L"Krv_Tmp_Btr_1";
 AcDbObjectId g_tempBlockId;
 
 namespace {
+
+// How many leading entities of which block record were found erased.
+AcDbObjectId g_settledBlock;
+std::size_t g_settledCount = 0;
+AcDbObjectId g_settledLast;
 
 // Erases one entity of the temporary block; false when it could not be
 // opened, upgraded or erased (each with its warning).
@@ -74,6 +80,8 @@ AcDbObjectId FindBlockIdByName(AcDbDatabase* database, const wchar_t* name)
 void CreateTempBlock(const wchar_t* name)
 {
     g_tempBlockId.setNull();
+    g_settledBlock.setNull();
+    g_settledCount = 0;
     try {
         AcDbDatabase* database = acdbHostApplicationServices()->workingDatabase();
         AcDbObjectId id = FindBlockIdByName(database, name);
@@ -120,7 +128,7 @@ int EraseTempBlock(bool eraseRecord)
         if (AcDbBlockTableRecord* record = AcDbBlockTableRecord::cast(object)) {
             // Walked on a copy: an erase goes through the entity, and the
             // record's own list must not be read while it is told of it.
-            const std::vector<AcDbObjectId> entities = record->entityIds();
+            const std::vector<AcDbObjectId> entities = TempBlockEntityIds(*record);
             for (const AcDbObjectId& id : entities) {
                 if (!id.isErased() && EraseBlockEntity(id))
                     ++count;
@@ -133,4 +141,19 @@ int EraseTempBlock(bool eraseRecord)
         ShowWarning(L"BTR Deletion error");
     }
     return count;
+}
+
+std::vector<AcDbObjectId> TempBlockEntityIds(const AcDbBlockTableRecord& record)
+{
+    const std::vector<AcDbObjectId>& entities = record.entityIds();
+    // Another record, or one whose list no longer holds the run found
+    // erased, is walked from its start.
+    if (g_settledBlock != record.objectId() || g_settledCount > entities.size() ||
+        (g_settledCount > 0 && (entities[g_settledCount - 1] != g_settledLast || !g_settledLast.isErased()))) {
+        g_settledBlock = record.objectId();
+        g_settledCount = 0;
+    }
+    while (g_settledCount < entities.size() && entities[g_settledCount].isErased())
+        g_settledLast = entities[g_settledCount++];
+    return std::vector<AcDbObjectId>(entities.begin() + static_cast<std::ptrdiff_t>(g_settledCount), entities.end());
 }

@@ -12,7 +12,10 @@
 // - circles through a point: n circles of growing radius, all through the
 //   origin;
 // - star: n lines through one point, closed by a square around them;
-// - identical bulged polylines: n copies of one closed polyline with arcs.
+// - identical bulged polylines: n copies of one closed polyline with arcs;
+// - scaled inserts: n references to a block of one circle, scaled 3 by 2
+//   (each is expanded through the temporary block into an ellipse), apart
+//   on a grid.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -20,6 +23,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "host/database/AcDbBlockReference.h"
+#include "host/database/AcDbBlockTable.h"
 #include "host/database/AcDbBlockTableRecord.h"
 #include "host/database/AcDbCircle.h"
 #include "host/database/AcDbDatabase.h"
@@ -47,6 +52,23 @@ public:
     void Line(double x1, double y1, double x2, double y2)
     {
         Add(new AcDbLine(AcGePoint3d(x1, y1, 0), AcGePoint3d(x2, y2, 0)));
+    }
+    // A block record of the given entities, by its id.
+    AcDbObjectId Block(const wchar_t* name, const std::vector<AcDbEntity*>& entities)
+    {
+        AcDbBlockTable* table = nullptr;
+        m_Database.getBlockTable(table, AcDb::kForWrite);
+        auto* record = new AcDbBlockTableRecord;
+        record->setName(name);
+        AcDbObjectId id;
+        table->add(id, record);
+        table->close();
+        for (AcDbEntity* entity : entities) {
+            record->appendAcDbEntity(entity);
+            entity->close();
+        }
+        record->close();
+        return id;
     }
     AcDbDatabase& Database() { return m_Database; }
 
@@ -113,6 +135,17 @@ void IdenticalBulgedPolylines(Drawing& d, int n)
     }
 }
 
+void ScaledInserts(Drawing& d, int n)
+{
+    const AcDbObjectId block = d.Block(L"Ring", {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1)});
+    const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+    for (int k = 0; k < n; ++k) {
+        auto* reference = new AcDbBlockReference(AcGePoint3d(10.0 * (k % side), 10.0 * (k / side), 0), block);
+        reference->setScaleFactors(AcGeScale3d(3, 2, 1));
+        d.Add(reference);
+    }
+}
+
 void Run(benchmark::State& state, const Family& family)
 {
     const int n = static_cast<int>(state.range(0));
@@ -145,5 +178,6 @@ ZONIMAX_FAMILY(ConcentricCircles, 25, 200);
 ZONIMAX_FAMILY(CirclesThroughAPoint, 25, 200);
 ZONIMAX_FAMILY(Star, 125, 1000);
 ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);
+ZONIMAX_FAMILY(ScaledInserts, 1000, 8000);
 
 BENCHMARK_MAIN();

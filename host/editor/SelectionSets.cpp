@@ -47,6 +47,30 @@ bool SelectionSets::get(const ads_name name, std::vector<AcDbObjectId>& entities
     return true;
 }
 
+bool SelectionSets::entityAt(const ads_name name, std::size_t index, AcDbObjectId& entity) const
+{
+    if (name == nullptr || name[1] != kSetTag)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_sets.find(name[0]);
+    if (it == m_sets.end() || index >= it->second.size())
+        return false;
+    entity = it->second[index];
+    return true;
+}
+
+bool SelectionSets::length(const ads_name name, std::size_t& length) const
+{
+    if (name == nullptr || name[1] != kSetTag)
+        return false;
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_sets.find(name[0]);
+    if (it == m_sets.end())
+        return false;
+    length = it->second.size();
+    return true;
+}
+
 int SelectionSets::count() const
 {
     std::lock_guard<std::mutex> lock(m_mutex);

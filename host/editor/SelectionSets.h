@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -26,6 +27,10 @@ public:
     void create(const std::vector<AcDbObjectId>& entities, ads_name name);
     bool free(const ads_name name);
     bool get(const ads_name name, std::vector<AcDbObjectId>& entities) const;
+    // One entity of a set and the set's length, without copying the set:
+    // a caller walks a set of n entities by index in n steps, not n squared.
+    bool entityAt(const ads_name name, std::size_t index, AcDbObjectId& entity) const;
+    bool length(const ads_name name, std::size_t& length) const;
     int count() const;
 
     std::vector<AcDbObjectId> pickFirst() const;

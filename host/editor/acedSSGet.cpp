@@ -343,20 +343,20 @@ int acedSSFree(const ads_name selectionSet)
 
 int acedSSLength(const ads_name selectionSet, Adesk_Int32* length)
 {
-    Ids ids;
-    if (length == nullptr || !SelectionSets::instance().get(selectionSet, ids))
+    std::size_t size = 0;
+    if (length == nullptr || !SelectionSets::instance().length(selectionSet, size))
         return RTERROR;
-    *length = static_cast<Adesk_Int32>(ids.size());
+    *length = static_cast<Adesk_Int32>(size);
     return RTNORM;
 }
 
 int acedSSName(const ads_name selectionSet, Adesk_Int32 index, ads_name entity)
 {
-    Ids ids;
-    if (entity == nullptr || !SelectionSets::instance().get(selectionSet, ids) || index < 0 ||
-        static_cast<std::size_t>(index) >= ids.size())
+    AcDbObjectId id;
+    if (entity == nullptr || index < 0 ||
+        !SelectionSets::instance().entityAt(selectionSet, static_cast<std::size_t>(index), id))
         return RTERROR;
-    acdbGetAdsName(*reinterpret_cast<ads_name*>(entity), ids[static_cast<std::size_t>(index)]);
+    acdbGetAdsName(*reinterpret_cast<ads_name*>(entity), id);
     return RTNORM;
 }
 
