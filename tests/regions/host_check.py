@@ -30,6 +30,9 @@ from drawings import FAMILIES  # noqa: E402
 # The result window's title and its command "Add all to the list".
 RESULT_WINDOW = "ZONIMAX"
 ADD_ALL = 32777
+# Colour indices of what is drawn over the previews: the cursor's region
+# (hatch 2, outlines 10 and 11) and the selected rows (hatch 1, outline 2).
+HIGHLIGHT_COLOURS = (1, 2, 10, 11)
 
 
 def regions_program_count(runner, program, path):
@@ -37,6 +40,12 @@ def regions_program_count(runner, program, path):
     if done.returncode != 0:
         raise RuntimeError("the regions program exited with %d:\n%s" % (done.returncode, done.stderr))
     return sum(1 for line in done.stdout.splitlines() if line and not line.startswith("warning: "))
+
+
+def listed_previews(dump):
+    # Highlights come and go with the cursor and the timer; only the listed
+    # regions' previews count.
+    return sum(1 for entity in dump["transients"] if entity["colorIndex"] not in HIGHLIGHT_COLOURS)
 
 
 def host_program_log(runner, host, plugin, script):
@@ -83,7 +92,7 @@ def main():
         found = None
         if status == 0 and os.path.exists(before) and os.path.exists(after):
             with open(before, encoding="utf-8") as first, open(after, encoding="utf-8") as second:
-                found = len(json.load(second)["transients"]) - len(json.load(first)["transients"])
+                found = listed_previews(json.load(second)) - listed_previews(json.load(first))
         if found != expected:
             failed += 1
             print("FAIL %s: the regions program finds %d, the host program's run (exit %d) lists %s" % (
