@@ -19,9 +19,50 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr double kRelativeTolerance = 1e-13;
 constexpr unsigned kMaxDepth = 15;
 
+using Kronrod = boost::math::quadrature::gauss_kronrod<double, 15>;
+
 double Cross(const AcGeVector2d& a, const AcGeVector2d& b)
 {
     return a.x * b.y - a.y * b.x;
+}
+
+// One Gauss-Kronrod rule over [a, b], with its error estimate in the units
+// of the integral (the rule gives it for the range mapped onto [-1, 1]).
+template <class F>
+double Rule(const F& f, double a, double b, double& error, double* size = nullptr)
+{
+    const double estimate = Kronrod::integrate(f, a, b, 0, 0.0, &error, size);
+    error *= 0.5 * std::fabs(b - a);
+    return estimate;
+}
+
+// Halves [a, b] until the error estimate of each part is within its share
+// of the absolute bound `tolerance`.
+template <class F>
+double Refine(const F& f, double a, double b, double estimate, double error, double tolerance, unsigned depth)
+{
+    if (!(error > tolerance) || depth == 0)
+        return estimate;
+    const double middle = 0.5 * (a + b);
+    double leftError = 0.0;
+    double rightError = 0.0;
+    const double left = Rule(f, a, middle, leftError);
+    const double right = Rule(f, middle, b, rightError);
+    return Refine(f, a, middle, left, leftError, 0.5 * tolerance, depth - 1) +
+           Refine(f, middle, b, right, rightError, 0.5 * tolerance, depth - 1);
+}
+
+// Adaptive quadrature with a tolerance relative to the integral of |f|, not
+// to the integral itself: a piece that runs nearly toward the reference
+// point sweeps next to no area, and a tolerance relative to that would
+// halve its range down to the last level (2^15 parts) for nothing.
+template <class F>
+double Integrate(const F& f, double a, double b)
+{
+    double error = 0.0;
+    double size = 0.0;
+    const double estimate = Rule(f, a, b, error, &size);
+    return Refine(f, a, b, estimate, error, kRelativeTolerance * size, kMaxDepth);
 }
 
 // A conic arc c + u cos t + v sin t: (p - c) x p' = u x v is constant, so
@@ -64,8 +105,7 @@ double SplineSweep(const AcGeNurbCurve2d& placed, double lower, double upper, co
     double total = 0.0;
     try {
         for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
-            total += boost::math::quadrature::gauss_kronrod<double, 15>::integrate(integrand, cuts[i], cuts[i + 1],
-                                                                                   kMaxDepth, kRelativeTolerance);
+            total += Integrate(integrand, cuts[i], cuts[i + 1]);
     } catch (const std::exception&) {
         return kNaN;
     }
