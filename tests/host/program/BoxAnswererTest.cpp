@@ -1,7 +1,8 @@
-// The script's box answerer: message boxes shown on another thread are
-// answered with their default button and recorded; dialogs that are not
-// boxes (labels with the message box text's id beside other controls, or
-// labels alone, as the progress dialog has) are left alone.
+// The script's box answerer: message boxes shown on another thread, and
+// task dialogs, are answered with their default button and recorded;
+// dialogs that are not boxes (labels with the message box text's id beside
+// other controls, or labels alone, as the progress dialog has) are left
+// alone.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -122,4 +123,34 @@ TEST(BoxAnswerer, LeavesOtherDialogsAlone)
     EXPECT_TRUE(IsWindowVisible(progress));
     DestroyWindow(form);
     DestroyWindow(progress);
+}
+
+TEST(BoxAnswerer, AnswersATaskDialogWhoseLabelsHaveNoId)
+{
+    // As Wine builds a task dialog with a main instruction and no content:
+    // an icon and the instruction as labels without an id, and Close.  A
+    // dialog whose labels have ids of their own beside one without is a
+    // form, left alone.
+    HWND task = MakeDialog(L"Zonimax Message");
+    AddChild(task, L"Static", L"", 0, 10);
+    AddChild(task, L"Static", L"The data has been copied.", 0, 40);
+    AddChild(task, L"Button", L"Close", IDCLOSE, 70);
+    HWND form = MakeDialog(L"A form");
+    AddChild(form, L"Static", L"", 0, 10);
+    AddChild(form, L"Static", L"Name:", 1234, 40);
+    AddChild(form, L"Button", L"OK", IDOK, 70);
+    g_commands = 0;
+
+    host::BoxAnswerer answerer;
+    answerer.SetEnabled(true);
+    ScanUntilRecorded(answerer, 1);
+    answerer.Scan();
+    PumpFor(200);
+
+    ASSERT_EQ(answerer.Boxes().size(), 1u);
+    EXPECT_EQ(answerer.Boxes()[0].title, L"Zonimax Message");
+    EXPECT_EQ(answerer.Boxes()[0].text, L"The data has been copied.");
+    EXPECT_EQ(g_commands, 1) << "Close clicked once, the form untouched";
+    DestroyWindow(task);
+    DestroyWindow(form);
 }
