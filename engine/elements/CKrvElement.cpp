@@ -542,25 +542,34 @@ int CKrvElement::UpdateBoundingBox()
     return kKrvDone;
 }
 
+void DivisionParams(double lower, double upper, bool closed, double length, double step,
+                    std::vector<double>& params)
+{
+    params.clear();
+    params.push_back(lower);
+    if (!closed)
+        params.push_back(upper);
+    // A step that is not a positive number would never end the loop below.
+    if (IsFiniteValue(step) && step > 0.0 && IsFiniteValue(length) && length > step) {
+        const double boundedStep = std::max(step, length / kMaxDivisionPieces);
+        const double a = (upper - lower) * boundedStep / length;
+        for (int k = 1; lower + k * a < upper - 0.9 * a; ++k) {
+            if (k % kDivisionPollEvery == 0)
+                PollAbort();
+            params.push_back(lower + k * a);
+        }
+    }
+}
+
 int CKrvElement::DivisionByLength(double step, std::set<double>& params) const
 {
     params.clear();
     const AcGeInterval interval = Interval();
     const double lower = interval.lowerBound();
     const double upper = interval.upperBound();
-    params.insert(lower);
-    if (!IsClosed())
-        params.insert(upper);
-    // A step that is not a positive number would never end the loop below.
-    if (IsFiniteValue(step) && step > 0.0 && IsFiniteValue(m_Length) && m_Length > step) {
-        const double boundedStep = std::max(step, m_Length / kMaxDivisionPieces);
-        const double a = (upper - lower) * boundedStep / m_Length;
-        for (int k = 1; lower + k * a < upper - 0.9 * a; ++k) {
-            if (k % kDivisionPollEvery == 0)
-                PollAbort();
-            params.insert(lower + k * a);
-        }
-    }
+    std::vector<double> division;
+    DivisionParams(lower, upper, IsClosed(), m_Length, step, division);
+    params.insert(division.begin(), division.end());
     if (params.size() == 1 && m_Kind == kKindSpline && m_Curve) {
         const double recomputed = m_Curve->length(lower, upper, g_engineTol.equalPoint());
         WriteDebugText((boost::format("\nInputDivLength: %f, m_Length: %f, RLength: %f\nLowerBound: %f, UpperBound: %f") %

@@ -148,6 +148,13 @@ private:
 // m_ElementalFuzz / length x (upper - lower) x 0.45; both 0 for no curve.
 void CurveLengthAndParamTol(const AcGeCurve2d* curve, double& length, double& paramTol);
 int CopyPointsFromAny(const CKrvElement& element, std::deque<AcGePoint2d>& points);
+// The parameters of a division of [lower, upper] by length, in the order
+// they are found: lower, upper unless the curve is closed, then every step
+// of about step along a curve of that length.  DivisionByLength keeps them
+// in a set; a caller that divides a stand-in for a curve (a larger circle)
+// uses them directly.
+void DivisionParams(double lower, double upper, bool closed, double length, double step,
+                    std::vector<double>& params);
 int SplitFullCircle(const CKrvElement& element, ElementList& out);
 // 700 for an empty list, else the number of elements erased.
 int RemoveShortElements(ElementList& list);

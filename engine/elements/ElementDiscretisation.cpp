@@ -4,6 +4,9 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <memory>
+#include <set>
+#include <vector>
 
 #include <boost/format.hpp>
 #include <boost/geometry.hpp>
@@ -48,15 +51,29 @@ void DiscretiseCircular(const CKrvElement& element, std::deque<CSegmentRecord>& 
     const double s = element.m_Length / n;
     const double d = std::sqrt(std::max(0.0, r * r - s * s / 4.0));
     // Chords on a slightly larger circle lie partly outside and partly
-    // inside the true curve, so the segments hug it from both sides.
-    auto copy = CKrvElement::CopyFrom(element);
-    static_cast<AcGeCircArc2d*>(copy->m_Curve.get())->setRadius(r + (r - d) / 2.0);
-    std::deque<AcGePoint3d> division;
-    copy->DividePoints3d(s, division);
-    copy->Release();
+    // inside the true curve, so the segments hug it from both sides.  The
+    // larger circle is divided by the element's own length, so its steps
+    // are those of the element.
+    std::unique_ptr<AcGeCurve2d> larger(static_cast<AcGeCurve2d*>(arc->copy()));
+    static_cast<AcGeCircArc2d*>(larger.get())->setRadius(r + (r - d) / 2.0);
+    AcGeInterval interval;
+    larger->getInterval(interval);
+    std::vector<double> params;
+    DivisionParams(interval.lowerBound(), interval.upperBound(), larger->isClosed(g_exactTol), element.m_Length, s,
+                   params);
+    if (std::all_of(params.begin(), params.end(), [](double t) { return IsFiniteValue(t); })) {
+        // In increasing order without repeats, as a set keeps them (of equal
+        // ones the first found).
+        std::stable_sort(params.begin(), params.end());
+        params.erase(std::unique(params.begin(), params.end()), params.end());
+    } else {
+        const std::set<double> ordered(params.begin(), params.end());
+        params.assign(ordered.begin(), ordered.end());
+    }
     std::vector<AcGePoint2d> points;
-    for (const AcGePoint3d& p : division)
-        points.emplace_back(p.x, p.y);
+    points.reserve(params.size() + 1);
+    for (double t : params)
+        points.push_back(larger->evalPoint(t));
     if (points.size() < 2)
         return;
     if (element.m_Kind == kKindArc) {

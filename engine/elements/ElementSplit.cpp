@@ -39,7 +39,6 @@ namespace {
 // higher rank, finds what the banded trees would still hold, without a
 // query per band.
 struct SplitIndex {
-    SegmentTreeList m_Trees;
     std::deque<ElementPos> m_Positions;
     std::vector<std::vector<std::size_t>> m_BandElements;
     std::vector<std::vector<SegmentValue>> m_SegmentsOf;
@@ -51,11 +50,14 @@ struct SplitIndex {
 
 void BuildSplitIndex(ElementList& list, SplitIndex& index)
 {
-    BuildSegmentIndex(list, index.m_Trees, index.m_Positions);
+    // The bands need no trees of their own: the one tree of all segments
+    // and the ranks stand for them.
+    SegmentBandList bands;
+    BuildSegmentBands(list, bands, index.m_Positions);
     index.m_SegmentsOf.resize(index.m_Positions.size());
-    for (const SegmentTree& tree : index.m_Trees) {
+    for (const std::vector<SegmentValue>& segments : bands) {
         std::vector<std::size_t> band;
-        for (const SegmentValue& value : tree) {
+        for (const SegmentValue& value : segments) {
             if (index.m_SegmentsOf[value.second].empty())
                 band.push_back(value.second);
             index.m_SegmentsOf[value.second].push_back(value);
@@ -63,24 +65,27 @@ void BuildSplitIndex(ElementList& list, SplitIndex& index)
         std::sort(band.begin(), band.end());
         index.m_BandElements.push_back(std::move(band));
     }
+    if (g_debugTrace) {
+        WriteDebugText((boost::format("\nSize i-2: %d ") % list.size()).str());
+        WriteDebugText((boost::format("\nMainTreeList: <%d>") % bands.size()).str());
+        for (const std::vector<SegmentValue>& segments : bands)
+            WriteDebugText((boost::format("\n-- Tree Size: <%d>") % segments.size()).str());
+    }
+    SegmentBandList().swap(bands);
     index.m_Rank.assign(index.m_Positions.size(), 0);
     std::size_t rank = 0;
     for (const std::vector<std::size_t>& band : index.m_BandElements) {
         for (std::size_t reference : band)
             index.m_Rank[reference] = rank++;
     }
+    std::size_t total = 0;
+    for (const std::vector<SegmentValue>& segments : index.m_SegmentsOf)
+        total += segments.size();
     std::vector<SegmentValue> all;
+    all.reserve(total);
     for (const std::vector<SegmentValue>& segments : index.m_SegmentsOf)
         all.insert(all.end(), segments.begin(), segments.end());
     index.m_All = SegmentTree(all.begin(), all.end());
-    if (g_debugTrace) {
-        WriteDebugText((boost::format("\nSize i-2: %d ") % list.size()).str());
-        WriteDebugText((boost::format("\nMainTreeList: <%d>") % index.m_Trees.size()).str());
-        for (const SegmentTree& tree : index.m_Trees)
-            WriteDebugText((boost::format("\n-- Tree Size: <%d>") % tree.size()).str());
-    }
-    // The bands live on in the order and the ranks.
-    index.m_Trees.clear();
 }
 
 // Distinct element references of the hits, in element-number order.

@@ -91,7 +91,7 @@ int SortByBoxArea(ElementList& list)
     return kKrvDone;
 }
 
-int BuildSegmentIndex(ElementList& list, SegmentTreeList& trees, std::deque<ElementPos>& positions)
+int BuildSegmentBands(ElementList& list, SegmentBandList& bands, std::deque<ElementPos>& positions)
 {
     if (list.empty()) {
         CEngineWarnings::Show(L"Error 35-76");
@@ -106,10 +106,11 @@ int BuildSegmentIndex(ElementList& list, SegmentTreeList& trees, std::deque<Elem
             continue;
         const double area = BoxArea(**it, 0.0);
         if (area > threshold) {
-            // This element opens the next band: one tree holds boxes within
-            // a factor 1.2 of each other, so its node boxes are of like size.
+            // This element opens the next band: a band holds boxes within a
+            // factor 1.2 of each other, so a tree of it has node boxes of
+            // like size.
             if (!band.empty())
-                trees.emplace_back(band.begin(), band.end());
+                bands.push_back(std::move(band));
             band.clear();
             threshold = 1.2 * area;
         }
@@ -122,6 +123,15 @@ int BuildSegmentIndex(ElementList& list, SegmentTreeList& trees, std::deque<Elem
     if (band.empty())
         WriteDebugText("\nError!");
     else
-        trees.emplace_back(band.begin(), band.end());
+        bands.push_back(std::move(band));
     return kKrvDone;
+}
+
+int BuildSegmentIndex(ElementList& list, SegmentTreeList& trees, std::deque<ElementPos>& positions)
+{
+    SegmentBandList bands;
+    const int status = BuildSegmentBands(list, bands, positions);
+    for (const std::vector<SegmentValue>& band : bands)
+        trees.emplace_back(band.begin(), band.end());
+    return status;
 }

@@ -5,6 +5,7 @@
 #include <deque>
 #include <list>
 #include <utility>
+#include <vector>
 
 #include <boost/geometry/geometries/box.hpp>
 #include <boost/geometry.hpp>
@@ -29,6 +30,8 @@ struct CSegmentRecord {
 using SegmentValue = std::pair<GeoSegment, std::size_t>;
 using SegmentTree = boost::geometry::index::rtree<SegmentValue, boost::geometry::index::quadratic<16, 4>>;
 using SegmentTreeList = std::list<SegmentTree>;
+// The segments of each band, in the order of their elements.
+using SegmentBandList = std::vector<std::vector<SegmentValue>>;
 
 // The element's box grown by m_ElementalFuzz on every side, compared by area.
 bool BoxAreaLess(const CKrvElement& a, const CKrvElement& b);
@@ -39,6 +42,8 @@ int SortByBoxArea(ElementList& list);
 // out), banded by box area; positions[reference] is the element of a
 // segment.  Replaces each element's box by the box of its segments.
 int BuildSegmentIndex(ElementList& list, SegmentTreeList& trees, std::deque<ElementPos>& positions);
+// The same bands as segment lists, for a caller that indexes them its own way.
+int BuildSegmentBands(ElementList& list, SegmentBandList& bands, std::deque<ElementPos>& positions);
 
 // Chords of the spline's thinned samples (the ellipse's samples as they
 // are), each with a twin shifted towards the curve: together they bound it.
