@@ -249,6 +249,6 @@ std::vector<std::size_t> IndexPayloads(const std::vector<CGridItem>& items)
     std::vector<std::size_t> indices;
     indices.reserve(items.size());
     for (const CGridItem& item : items)
-        indices.push_back(boost::any_cast<std::size_t>(item.m_Payload));
+        indices.push_back(item.m_Payload);
     return indices;
 }

@@ -16,13 +16,14 @@
 #include <cstdint>
 #include <vector>
 
-#include <boost/any.hpp>
-
 #include "host/geometry/AcGePoint2d.h"
 
+// The payload is the caller's index of what the point stands for (an end
+// record, an element's position, an owner): a plain number, so that an item
+// costs no allocation of its own.
 struct CGridItem {
     AcGePoint2d m_Point;
-    boost::any m_Payload;
+    std::size_t m_Payload = 0;
 };
 
 class CPointGrid {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include <boost/any.hpp>
 #include <boost/format.hpp>
 
 #include "core/DebugOutput.h"
@@ -93,9 +92,9 @@ int RemoveRepeatedElements(ElementList& list)
         if ((element.m_Kind != kKindLine && element.m_Kind != kKindArc) || !element.m_Curve)
             continue;
         const AcGePoint3d start = element.EndPoint(0);
-        items.push_back(CGridItem{AcGePoint2d(start.x, start.y), boost::any(positions.size())});
+        items.push_back(CGridItem{AcGePoint2d(start.x, start.y), positions.size()});
         const AcGePoint3d end = element.EndPoint(1);
-        items.push_back(CGridItem{AcGePoint2d(end.x, end.y), boost::any(positions.size())});
+        items.push_back(CGridItem{AcGePoint2d(end.x, end.y), positions.size()});
         positions.push_back(it);
     }
     if (positions.size() < 2)
@@ -112,7 +111,7 @@ int RemoveRepeatedElements(ElementList& list)
             PollAbort();
             grid.QueryNear(2 * i, g_fuzz.m_ElementalFuzz, found);
             for (CGridItem* item : found) {
-                const std::size_t j = boost::any_cast<std::size_t>(item->m_Payload);
+                const std::size_t j = item->m_Payload;
                 if (j != i && !repeated[j] && RepeatsCurve(**positions[i], **positions[j]))
                     repeated[j] = true;
             }
@@ -214,15 +213,15 @@ int FindCoincidentPoints(ElementList& list, double radius, CoincidentPointSet& r
         if (element.m_Kind == kKindPoint) {
             if (element.m_Point) {
                 entries.push_back(CoincidentEntry{it, kPointElementTag, false});
-                items.push_back(CGridItem{*element.m_Point, boost::any(entries.size() - 1)});
+                items.push_back(CGridItem{*element.m_Point, entries.size() - 1});
             }
         } else if (element.m_Kind != kKindCircle && element.m_Curve) {
             element.EndPoints(ends);
             if (ends.size() == 2) {
                 entries.push_back(CoincidentEntry{it, kStartPointTag, false});
-                items.push_back(CGridItem{ends.front(), boost::any(entries.size() - 1)});
+                items.push_back(CGridItem{ends.front(), entries.size() - 1});
                 entries.push_back(CoincidentEntry{it, kEndPointTag, false});
-                items.push_back(CGridItem{ends.back(), boost::any(entries.size() - 1)});
+                items.push_back(CGridItem{ends.back(), entries.size() - 1});
             }
         }
     }
@@ -238,7 +237,7 @@ int FindCoincidentPoints(ElementList& list, double radius, CoincidentPointSet& r
             continue;
         grid.QueryNear(i, radius, found);
         for (CGridItem* item : found) {
-            CoincidentEntry& other = entries[boost::any_cast<std::size_t>(item->m_Payload)];
+            CoincidentEntry& other = entries[item->m_Payload];
             if (other.m_Position != entries[i].m_Position)
                 other.m_Marked = true;
         }

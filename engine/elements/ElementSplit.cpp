@@ -6,7 +6,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include <boost/any.hpp>
 #include <boost/format.hpp>
 #include <boost/geometry.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
@@ -396,7 +395,7 @@ int MergeNearPoints(std::vector<CIntersectionRecord>& records)
         std::vector<CGridItem> items;
         items.reserve(records.size());
         for (std::size_t i = 0; i < records.size(); ++i)
-            items.push_back(CGridItem{records[i].m_Point, boost::any(i)});
+            items.push_back(CGridItem{records[i].m_Point, i});
         CPointGrid grid(items, g_gridMargin);
         std::vector<CGridItem*> found;
         for (std::size_t i = 0; i < records.size(); ++i) {
@@ -408,7 +407,7 @@ int MergeNearPoints(std::vector<CIntersectionRecord>& records)
                 continue;
             std::set<CKrvElement*, ElementNumberLess> joined;
             for (CGridItem* item : found) {
-                CIntersectionRecord& other = records[boost::any_cast<std::size_t>(item->m_Payload)];
+                CIntersectionRecord& other = records[item->m_Payload];
                 joined.insert(other.m_Elements.begin(), other.m_Elements.end());
                 other.m_Elements.clear();
                 other.m_Emptied = true;

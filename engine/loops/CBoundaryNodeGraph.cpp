@@ -141,9 +141,9 @@ int BuildNodeGraph(const std::vector<CKrvElement*>& elements, CBoundaryNodeGraph
             continue;
         }
         records.push_back(CEndRecord{-1, element, 0});
-        items.push_back(CGridItem{points.front(), boost::any(records.size() - 1)});
+        items.push_back(CGridItem{points.front(), records.size() - 1});
         records.push_back(CEndRecord{-1, element, 1});
-        items.push_back(CGridItem{points.back(), boost::any(records.size() - 1)});
+        items.push_back(CGridItem{points.back(), records.size() - 1});
     }
     if (records.empty())
         return kKrvDone;

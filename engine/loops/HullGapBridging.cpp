@@ -186,21 +186,21 @@ void DropDuplicateBridges(ElementList& bridges)
         const AcGePoint2d start(s.x, s.y);
         const AcGePoint2d end(e.x, e.y);
         ends.push_back(CBridgeEnd{end - start, bridge});
-        items.push_back(CGridItem{start, boost::any(ends.size() - 1)});
+        items.push_back(CGridItem{start, ends.size() - 1});
         ends.push_back(CBridgeEnd{start - end, bridge});
-        items.push_back(CGridItem{end, boost::any(ends.size() - 1)});
+        items.push_back(CGridItem{end, ends.size() - 1});
     }
     std::set<const CKrvElement*> erase;
     {
         CPointGrid grid(items, g_gridMargin);
         std::vector<CGridItem*> near;
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (ends[boost::any_cast<std::size_t>(items[i].m_Payload)].m_Done)
+            if (ends[items[i].m_Payload].m_Done)
                 continue;
             grid.QueryNear(i, g_fuzz.m_ElementalFuzz, near);
             std::vector<CBridgeEnd*> found;
             for (CGridItem* item : near)
-                found.push_back(&ends[boost::any_cast<std::size_t>(item->m_Payload)]);
+                found.push_back(&ends[item->m_Payload]);
             std::stable_sort(found.begin(), found.end(), [](const CBridgeEnd* a, const CBridgeEnd* b) {
                 return DirectionAngleLess(a->m_Direction, b->m_Direction);
             });

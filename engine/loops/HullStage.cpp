@@ -51,7 +51,7 @@ void TraceSize(const char* format, std::size_t size)
 
 std::size_t PayloadIndex(const CGridItem& item)
 {
-    return boost::any_cast<std::size_t>(item.m_Payload);
+    return item.m_Payload;
 }
 
 void CollectEndPoints(ElementList& elements, std::vector<CEndPointEntry>& entries)
@@ -199,7 +199,7 @@ int RemoveDuplicateClosedElements(ElementList& closed)
         if (!points.empty())
             points.pop_back();
         for (const AcGePoint2d& p : points) {
-            items.push_back(CGridItem{p, boost::any(owners.size())});
+            items.push_back(CGridItem{p, owners.size()});
             owners.push_back(it);
         }
     }
@@ -267,7 +267,7 @@ int RemoveRedundantElements(ElementList& elements, double tolerance)
     for (auto it = elements.begin(); it != elements.end(); ++it) {
         if ((*it)->m_Kind == kKindPoint)
             continue;
-        items.push_back(CGridItem{(*it)->MidPoint(), boost::any(entries.size())});
+        items.push_back(CGridItem{(*it)->MidPoint(), entries.size()});
         entries.push_back(CRedundancy{it, 0});
     }
     TraceSize("\nInitial Redundant Size1: %d ", elements.size());
@@ -333,7 +333,7 @@ int SnapEndPoints(std::vector<CEndPointEntry>& entries)
     items.reserve(entries.size());
     isPoint.reserve(entries.size());
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        items.push_back(CGridItem{entries[i].m_Point, boost::any(i)});
+        items.push_back(CGridItem{entries[i].m_Point, i});
         isPoint.push_back((*entries[i].m_Element)->m_Kind == kKindPoint ? 1 : 0);
     }
     const std::vector<std::size_t> payloads = IndexPayloads(items);

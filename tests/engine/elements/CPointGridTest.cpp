@@ -19,7 +19,7 @@ std::vector<CGridItem> Items(const std::vector<AcGePoint2d>& points)
 {
     std::vector<CGridItem> items;
     for (std::size_t i = 0; i < points.size(); ++i)
-        items.push_back(CGridItem{points[i], boost::any(i)});
+        items.push_back(CGridItem{points[i], i});
     return items;
 }
 
@@ -27,7 +27,7 @@ std::vector<std::size_t> Found(const std::vector<CGridItem*>& result)
 {
     std::vector<std::size_t> found;
     for (const CGridItem* item : result)
-        found.push_back(boost::any_cast<std::size_t>(item->m_Payload));
+        found.push_back(item->m_Payload);
     std::sort(found.begin(), found.end());
     return found;
 }
