@@ -570,20 +570,42 @@ int CKrvElement::DivisionByLength(double step, std::set<double>& params) const
     std::vector<double> division;
     DivisionParams(lower, upper, IsClosed(), m_Length, step, division);
     params.insert(division.begin(), division.end());
-    if (params.size() == 1 && m_Kind == kKindSpline && m_Curve) {
+    if (params.size() == 1)
+        NoteLoneParam(step, lower, upper);
+    return kKrvDone;
+}
+
+void CKrvElement::NoteLoneParam(double step, double lower, double upper) const
+{
+    if (m_Kind == kKindSpline && m_Curve) {
         const double recomputed = m_Curve->length(lower, upper, g_engineTol.equalPoint());
         WriteDebugText((boost::format("\nInputDivLength: %f, m_Length: %f, RLength: %f\nLowerBound: %f, UpperBound: %f") %
                         step % m_Length % recomputed % lower % upper).str());
         WriteDebugText(IsClosed() ? "\nClosed" : "\nNot Closed");
     }
-    return kKrvDone;
+}
+
+void OrderDivisionParams(std::vector<double>& params)
+{
+    if (std::all_of(params.begin(), params.end(), [](double t) { return IsFiniteValue(t); })) {
+        // Of equal ones the first found stays, as in a set.
+        std::stable_sort(params.begin(), params.end());
+        params.erase(std::unique(params.begin(), params.end()), params.end());
+    } else {
+        const std::set<double> ordered(params.begin(), params.end());
+        params.assign(ordered.begin(), ordered.end());
+    }
 }
 
 int CKrvElement::DividePoints3d(double step, std::deque<AcGePoint3d>& points) const
 {
     points.clear();
-    std::set<double> params;
-    DivisionByLength(step, params);
+    const AcGeInterval interval = Interval();
+    std::vector<double> params;
+    DivisionParams(interval.lowerBound(), interval.upperBound(), IsClosed(), m_Length, step, params);
+    OrderDivisionParams(params);
+    if (params.size() == 1)
+        NoteLoneParam(step, interval.lowerBound(), interval.upperBound());
     for (double param : params) {
         const AcGePoint2d p = PointAtParam(param);
         points.emplace_back(p.x, p.y, 0.0);

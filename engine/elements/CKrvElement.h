@@ -134,6 +134,9 @@ public:
 private:
     void TakeNumber();
     void MeasureAndSample();
+    // Debugger note of a division that found one parameter only (a spline
+    // measured shorter than it is).
+    void NoteLoneParam(double step, double lower, double upper) const;
     void MarkInvalidUnless(bool finite);
     std::unique_ptr<CKrvElement> PieceFromPoints(const std::vector<AcGePoint2d>& points) const;
     int SplitCircleAtParams(std::list<double>& params, ElementList& pieces) const;
@@ -155,6 +158,9 @@ int CopyPointsFromAny(const CKrvElement& element, std::deque<AcGePoint2d>& point
 // uses them directly.
 void DivisionParams(double lower, double upper, bool closed, double length, double step,
                     std::vector<double>& params);
+// The parameters in increasing order without repeats, as DivisionByLength's
+// set holds them.
+void OrderDivisionParams(std::vector<double>& params);
 int SplitFullCircle(const CKrvElement& element, ElementList& out);
 // 700 for an empty list, else the number of elements erased.
 int RemoveShortElements(ElementList& list);

@@ -5,7 +5,6 @@
 #include <iterator>
 #include <limits>
 #include <memory>
-#include <set>
 #include <vector>
 
 #include <boost/format.hpp>
@@ -61,15 +60,7 @@ void DiscretiseCircular(const CKrvElement& element, std::deque<CSegmentRecord>& 
     std::vector<double> params;
     DivisionParams(interval.lowerBound(), interval.upperBound(), larger->isClosed(g_exactTol), element.m_Length, s,
                    params);
-    if (std::all_of(params.begin(), params.end(), [](double t) { return IsFiniteValue(t); })) {
-        // In increasing order without repeats, as a set keeps them (of equal
-        // ones the first found).
-        std::stable_sort(params.begin(), params.end());
-        params.erase(std::unique(params.begin(), params.end()), params.end());
-    } else {
-        const std::set<double> ordered(params.begin(), params.end());
-        params.assign(ordered.begin(), ordered.end());
-    }
+    OrderDivisionParams(params);
     std::vector<AcGePoint2d> points;
     points.reserve(params.size() + 1);
     for (double t : params)
