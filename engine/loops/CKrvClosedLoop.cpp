@@ -231,6 +231,16 @@ CKrvClosedLoop::CKrvClosedLoop(CTracePath& path)
     }
     m_Serial = ++g_loopSerialCounter;
     m_Path.Swap(path);
+    MeasureWalk();
+}
+
+CKrvClosedLoop::CKrvClosedLoop(CTracePath& path, int serial, MeasureLater) : m_Serial(serial)
+{
+    m_Path.Swap(path);
+}
+
+void CKrvClosedLoop::MeasureWalk()
+{
     AcGePoint2d centre;
     double radius = 0.0;
     PointMap points;

@@ -47,6 +47,14 @@ class CKrvClosedLoop {
 public:
     // The caller's path is taken over and left empty.
     explicit CKrvClosedLoop(CTracePath& path);
+    // The same in two steps, for a pass that measures many walks side by
+    // side: the path of two or more steps and the serial it would have
+    // taken are set here, the measures wait for MeasureWalk.
+    struct MeasureLater {};
+    CKrvClosedLoop(CTracePath& path, int serial, MeasureLater);
+    // What the first constructor measures once it has the path; reads only
+    // the path's elements and the tolerances.
+    void MeasureWalk();
     // An element that is closed, or whose ends lie within m_ElementalFuzz.
     explicit CKrvClosedLoop(CKrvElement* element);
     // A new serial, fresh caches and no islands: a copy in another list
