@@ -13,6 +13,9 @@
 //   origin;
 // - star: n lines through one point, closed by a square around them;
 // - identical bulged polylines: n copies of one closed polyline with arcs;
+// - cut parabola: a quadratic spline over its chord, cut into n regions by
+//   vertical lines; the default spline mode rebuilds the spline from
+//   pieces, and every region measures its part of the spline;
 // - scaled inserts: n references to a block of one circle, scaled 3 by 2
 //   (each is expanded through the temporary block into an ellipse), apart
 //   on a grid.
@@ -30,6 +33,7 @@
 #include "host/database/AcDbDatabase.h"
 #include "host/database/AcDbLine.h"
 #include "host/database/AcDbPolyline.h"
+#include "host/database/AcDbSpline.h"
 #include "tools/regions/DrawingRegions.h"
 
 namespace {
@@ -135,6 +139,21 @@ void IdenticalBulgedPolylines(Drawing& d, int n)
     }
 }
 
+void CutParabola(Drawing& d, int n)
+{
+    AcGePoint3dArray points;
+    points.append(AcGePoint3d(0, 0, 0));
+    points.append(AcGePoint3d(50, 80, 0));
+    points.append(AcGePoint3d(100, 0, 0));
+    AcGeDoubleArray knots;
+    for (double knot : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+        knots.append(knot);
+    d.Add(new AcDbSpline(2, false, false, false, points, knots, AcGeDoubleArray()));
+    d.Line(0, 0, 100, 0);
+    for (int k = 1; k < n; ++k)
+        d.Line(100.0 * k / n, 0, 100.0 * k / n, 50);
+}
+
 void ScaledInserts(Drawing& d, int n)
 {
     const AcDbObjectId block = d.Block(L"Ring", {new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1)});
@@ -178,6 +197,7 @@ ZONIMAX_FAMILY(ConcentricCircles, 25, 200);
 ZONIMAX_FAMILY(CirclesThroughAPoint, 25, 200);
 ZONIMAX_FAMILY(Star, 125, 1000);
 ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);
+ZONIMAX_FAMILY(CutParabola, 25, 200);
 ZONIMAX_FAMILY(ScaledInserts, 1000, 8000);
 
 BENCHMARK_MAIN();

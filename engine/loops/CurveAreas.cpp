@@ -1,5 +1,6 @@
 #include "engine/loops/CurveAreas.h"
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <limits>
@@ -52,17 +53,18 @@ double Refine(const F& f, double a, double b, double estimate, double error, dou
            Refine(f, middle, b, right, rightError, 0.5 * tolerance, depth - 1);
 }
 
-// Adaptive quadrature with a tolerance relative to the integral of |f|, not
-// to the integral itself: a piece that runs nearly toward the reference
-// point sweeps next to no area, and a tolerance relative to that would
-// halve its range down to the last level (2^15 parts) for nothing.
+// Adaptive quadrature with a tolerance relative to `size`, the integral of
+// what the integrand's rounding is relative to (by default |f| itself), not
+// to the integral: a piece that runs nearly toward the reference point
+// sweeps next to no area, and a tolerance relative to that would halve its
+// range down to the last level (2^15 parts) for nothing.
 template <class F>
-double Integrate(const F& f, double a, double b)
+double Integrate(const F& f, double a, double b, double size = -1.0)
 {
     double error = 0.0;
-    double size = 0.0;
-    const double estimate = Rule(f, a, b, error, &size);
-    return Refine(f, a, b, estimate, error, kRelativeTolerance * size, kMaxDepth);
+    double own = 0.0;
+    const double estimate = Rule(f, a, b, error, &own);
+    return Refine(f, a, b, estimate, error, kRelativeTolerance * (size < 0.0 ? own : size), kMaxDepth);
 }
 
 // A conic arc c + u cos t + v sin t: (p - c) x p' = u x v is constant, so
@@ -102,10 +104,54 @@ double SplineSweep(const AcGeNurbCurve2d& placed, double lower, double upper, co
         const AcGePoint2d p = curve.evalPoint(t, 1, derivatives);
         return Cross(p.asVector(), derivatives[0]);
     };
+    // The cross product rounds relative to the product of the lengths of
+    // its factors, however small their cross product.
+    const auto factors = [&curve](double t) {
+        AcGeVector2dArray derivatives;
+        const AcGePoint2d p = curve.evalPoint(t, 1, derivatives);
+        return p.asVector().length() * derivatives[0].length();
+    };
+    double total = 0.0;
+    try {
+        for (std::size_t i = 0; i + 1 < cuts.size(); ++i) {
+            double error = 0.0;
+            const double size = Rule(factors, cuts[i], cuts[i + 1], error);
+            total += Integrate(integrand, cuts[i], cuts[i + 1], std::fabs(size));
+        }
+    } catch (const std::exception&) {
+        return kNaN;
+    }
+    return total;
+}
+
+// The length of a curve between two parameters, in either order: the
+// speed integrated span by span (a circular arc in closed form), with the
+// same quadrature as the areas, since a piece is a short part of its curve
+// and a tolerance taken against the curve's whole length would never be met.
+double CurveLength(const AcGeCurve2d& curve, double from, double to)
+{
+    const double lower = std::min(from, to);
+    const double upper = std::max(from, to);
+    if (const auto* arc = dynamic_cast<const AcGeCircArc2d*>(&curve))
+        return arc->radius() * (upper - lower);
+    std::vector<double> cuts{lower};
+    if (const auto* spline = dynamic_cast<const AcGeNurbCurve2d*>(&curve)) {
+        for (int i = 0; i < spline->numKnots(); ++i) {
+            const double knot = spline->knotAt(i);
+            if (knot > cuts.back() && knot < upper)
+                cuts.push_back(knot);
+        }
+    }
+    cuts.push_back(upper);
+    const auto speed = [&curve](double t) {
+        AcGeVector2dArray derivatives;
+        curve.evalPoint(t, 1, derivatives);
+        return derivatives[0].length();
+    };
     double total = 0.0;
     try {
         for (std::size_t i = 0; i + 1 < cuts.size(); ++i)
-            total += Integrate(integrand, cuts[i], cuts[i + 1]);
+            total += Integrate(speed, cuts[i], cuts[i + 1]);
     } catch (const std::exception&) {
         return kNaN;
     }
@@ -194,6 +240,6 @@ double PieceLength(const CKrvElement& element)
     const CTrueCurve& standsFor = element.m_TrueCurve;
     if (!standsFor.IsSet())
         return element.m_Length;
-    const double length = standsFor.m_Curve->length(standsFor.m_Start, standsFor.m_End);
+    const double length = CurveLength(*standsFor.m_Curve, standsFor.m_Start, standsFor.m_End);
     return std::isfinite(length) ? length : element.m_Length;
 }
