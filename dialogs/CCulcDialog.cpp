@@ -16,7 +16,10 @@
 #include "dialogs/BoundaryPolylines.h"
 #include "dialogs/CMergeWorkers.h"
 #include "dialogs/DrawingMarks.h"
+#include "dialogs/DrawingObjects.h"
+#include "dialogs/ExportRows.h"
 #include "dialogs/ResultExports.h"
+#include "dialogs/ResultsTable.h"
 #include "dialogs/ResultListCommands.h"
 #include "engine/loops/LoopMerge.h"
 #include "host/app/AcApDocManager.h"
@@ -24,6 +27,7 @@
 #include "host/database/AcCmColor.h"
 #include "host/display/acedSetCurrentView.h"
 #include "host/editor/acedFilterWinMsg.h"
+#include "picking/AlignEntityToPlane.h"
 #include "picking/CRegionIndex.h"
 #include "picking/PickValue.h"
 #include "picking/ViewRefresh.h"
@@ -121,9 +125,22 @@ void CCulcDialog::StoreListLayout(std::deque<std::int32_t>& widths) const
         widths.push_back(m_SummaryList.GetColumnWidth(column));
 }
 
-void CCulcDialog::PlacePendingTable(const AcGePoint3d*)
+void CCulcDialog::PlacePendingTable(const AcGePoint3d* position)
 {
-    // The table command is not in this window yet: nothing is ever pending.
+    std::unique_ptr<AcDbTable> table = std::move(m_PendingTable);
+    if (table == nullptr || position == nullptr)
+        return;
+    // The table was built on the XY plane like every mark: the point goes
+    // there in the work plane's own coordinates, and the table then onto
+    // the plane with the point.
+    AcGePoint3d origin;
+    AcGeVector3d xAxis;
+    AcGeVector3d yAxis;
+    m_Links.workPlane.getCoordSystem(origin, xAxis, yAxis);
+    const AcGeVector3d offset = *position - origin;
+    table->setPosition(AcGePoint3d(offset.dotProduct(xAxis), offset.dotProduct(yAxis), 0.0));
+    AlignEntityToPlane(table.get(), m_Links.workPlane);
+    m_Inserted.RecordTable(AppendEntityToOwner(m_Links.ownerBlockId, table.release()));
 }
 
 void CCulcDialog::CaptureCurrentView()
@@ -509,6 +526,9 @@ void CCulcDialog::OnCommand(WPARAM wParam)
                 RunOnDrawing([&] { AddMarks(mode.second, MarkedRegions(), Target(), m_Inserted); });
         break;
     }
+    case kInsertTable:
+        AddTable();
+        break;
     case kInsertBoundaries:
         RunOnDrawing([&] { AddBoundaryPolylines(MarkedRegions(), Target(), m_Inserted); });
         break;
@@ -653,6 +673,23 @@ std::vector<MarkedRegion> CCulcDialog::MarkedRegions() const
     for (std::size_t row = 0; row < rows.size(); ++row)
         regions.push_back(MarkedRegion{rows[row].m_Loop, m_AreaList.GetItemText(static_cast<int>(row), 0)});
     return regions;
+}
+
+void CCulcDialog::AddTable()
+{
+    ExportRows rows;
+    LongestTexts longest{};
+    BuildExportRows(m_AreaList, rows, true, longest);
+    try {
+        m_PendingTable = BuildResultsTable(rows, longest, Target().Drawing(), m_Links.targetLayerId);
+    } catch (...) {
+        WriteDebugText("\nCCulcDialog: the table could not be built.");
+        return;
+    }
+    ShowWindow(Hwnd(), SW_HIDE);
+    // The pick prompt ends, and the pick mode asks for the table's point.
+    if (AcApDocument* document = curDoc())
+        acDocManager->sendStringToExecute(document, L"\x03", false, false, false);
 }
 
 MarkTarget CCulcDialog::Target() const

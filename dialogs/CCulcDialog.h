@@ -12,6 +12,7 @@
 #include "controls/CListReportData.h"
 #include "dialogs/CInsertedObjects.h"
 #include "dialogs/MarkTarget.h"
+#include "host/database/AcDbTable.h"
 #include "host/database/AcDbViewTableRecord.h"
 #include "picking/CAreaPreviews.h"
 #include "picking/IResultWindow.h"
@@ -77,7 +78,7 @@ public:
     HWND Hwnd() const override { return tk::CDialogImplBase::Hwnd(); }
     int AddAreaPreview(const AcCmColor& color, const CKrvClosedLoop& region) override;
     void StoreListLayout(std::deque<std::int32_t>& widths) const override;
-    bool HasPendingTable() const override { return false; }
+    bool HasPendingTable() const override { return m_PendingTable != nullptr; }
     void PlacePendingTable(const AcGePoint3d* position) override;
     void CaptureCurrentView() override;
     void Destroy() override;
@@ -128,6 +129,7 @@ private:
     // drawing, and shows again once the view is redrawn.
     void RunOnDrawing(const std::function<void()>& command);
     std::vector<MarkedRegion> MarkedRegions() const;
+    void AddTable();
     MarkTarget Target() const;
 
     ResultWindowLinks m_Links;
@@ -145,6 +147,9 @@ private:
     std::set<int> m_ShownSelection;
     int m_SelectedCount = 0;
     CInsertedObjects m_Inserted;
+    // Built by the table command, placed by the pick mode at the point the
+    // user gives next.
+    std::unique_ptr<AcDbTable> m_PendingTable;
 };
 
 // The result window's handle once it has initialised, and the window object

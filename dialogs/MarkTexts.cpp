@@ -4,6 +4,7 @@
 
 #include "controls/ListTexts.h"
 #include "core/CSettingsData.h"
+#include "dialogs/ExportRows.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ std::wstring FormatMarkText(const std::wstring& first, const std::wstring& secon
     // those of their escapes.
     const std::wstring one = EscapeMultilineText(first);
     const std::wstring two = EscapeMultilineText(second);
-    std::wstring contents = first.size() < second.size()
+    std::wstring contents = Utf16Length(first) < Utf16Length(second)
                                 ? (boost::wformat(L"\\pxqc;%s\\P{\\O%s}") % one % two).str()
                                 : (boost::wformat(L"\\pxqc;{\\L%s}\\P%s") % one % two).str();
     if (!third.empty())

@@ -5,9 +5,10 @@ Three rooms side by side: room 1 a plain rectangle, room 2 round a square
 column (an island holding the centroid of its outer ring), room 3 with a
 curved outer wall (a bulge).  A host script runs ZONIMAX, picks the three
 rooms and runs the Mark menu's commands through the real result window:
-every mark mode twice, the boundaries twice, "Delete all inserted objects" while the document refuses its lock and
-again once it allows it, and finally marks and boundaries that stay
-when the pick mode ends.  The host saves the drawing after each step;
+every mark mode twice, the boundaries twice, the table placed at a point,
+"Delete all inserted objects" while the document refuses its lock and
+again once it allows it, and finally marks, boundaries and a table that
+stay when the pick mode ends.  The host saves the drawing after each step;
 ezdxf reads the files back:
 
   marks-N.dxf       one set of marks of mode N (the second run erased the
@@ -15,12 +16,13 @@ ezdxf reads the files back:
                     gives, each mark in its room and off the column;
   boundaries.dxf    two closed polylines per ring, each with the area (arcs
                     included) of the ring it follows;
+  table.dxf         the table at the picked point with its cell texts;
   refused.dxf       everything still there: no erase without the lock;
   deleted.dxf       the entities of the original drawing, nothing else;
   grouped.dxf       one anonymous group per room with its mark and its
                     boundaries, after the window closed.
 
-A picture of the marked floor plan (marked.png) stays in the
+A picture of the marked floor plan with its table (marked.png) stays in the
 work folder and is checked by pixel rules.
 
     drawing_marks.py --runner WINE-RUN --host PROGRAM --plugin FILE --work DIR
@@ -40,8 +42,9 @@ from window_look import read_png  # noqa: E402
 # The column of room 2 and the bulge of room 3's outer wall.
 COLUMN = (55.0, 10.0, 65.0, 20.0)
 BULGE = 0.5
+TABLE_AT = (0.0, -5.0)
 MODES = [32788, 32782, 32797, 32790, 32799, 32801]
-BOUNDARIES, DELETE_ALL = 32793, 32802
+BOUNDARIES, TABLE, DELETE_ALL = 32793, 32784, 32802
 
 
 def segment_area(chord, bulge):
@@ -110,7 +113,13 @@ def room_of(x, y):
 
 def own(doc):
     """The entities the window wrote: those on its layer."""
-    return [e for e in doc.modelspace() if e.dxf.layer.lower() == "zonimax"]
+    return [e for e in doc.modelspace() if e.dxftype() != "ACAD_TABLE" and e.dxf.layer.lower() == "zonimax"]
+
+
+def inserted(doc):
+    """The window's marks and boundaries, and its tables (which ezdxf reads
+    without their layer)."""
+    return len(own(doc)) + len(doc.modelspace().query("ACAD_TABLE"))
 
 
 def mtext_contents(index, value, third=""):
@@ -208,10 +217,10 @@ def main():
     for mode, id_ in enumerate(MODES):
         lines += command(id_, 2) + ['.save "%s"' % out("marks-%d.dxf" % mode)]
     lines += command(BOUNDARIES, 2) + ['.save "%s"' % out("boundaries.dxf")]
-    lines += ['.save "%s"' % out("inserted.dxf")]
+    lines += command(TABLE) + [".pick %g,%g" % TABLE_AT, ".pause 0.6", '.save "%s"' % out("table.dxf")]
     lines += [".document-lock refuse"] + command(DELETE_ALL) + ['.save "%s"' % out("refused.dxf")]
     lines += [".document-lock allow"] + command(DELETE_ALL) + ['.save "%s"' % out("deleted.dxf")]
-    lines += command(MODES[5]) + command(BOUNDARIES)
+    lines += command(MODES[5]) + command(BOUNDARIES) + command(TABLE) + [".pick %g,%g" % TABLE_AT, ".pause 0.6"]
     # The picture once the pick mode has ended: the previews no longer
     # cover the marks.
     lines += ["", ".pause 0.6", ".zoom -5,-40 125,35", '.screenshot Drawing "%s"' % out("marked.png"),
@@ -224,14 +233,17 @@ def main():
     print(done.stdout + done.stderr)
     failures = []
     check("the host script ran to its end", done.returncode == 0, failures, done.returncode)
+    check("the table's point was asked for", "Specify insertion point of the table:" in done.stdout, failures)
     if done.returncode != 0:
         return 1
 
     for mode in range(6):
         check_marks(out("marks-%d.dxf" % mode), mode, failures)
     check_boundaries(out("boundaries.dxf"), failures)
-    placed = len(own(ezdxf.readfile(out("inserted.dxf"))))
-    check("a refused lock erases nothing", len(own(ezdxf.readfile(out("refused.dxf")))) == placed, failures)
+    check_table(out("table.dxf"), failures)
+    placed = inserted(ezdxf.readfile(out("table.dxf")))
+    check("a refused lock erases nothing", inserted(ezdxf.readfile(out("refused.dxf"))) == placed, failures,
+          placed)
     original, deleted = ezdxf.readfile(out("original.dxf")), ezdxf.readfile(out("deleted.dxf"))
     check("Delete all leaves the original entities", signature(deleted) == signature(original), failures,
           (signature(deleted), signature(original)))
@@ -250,6 +262,26 @@ def signature(doc):
         points = list(e.get_points("xyb")) if e.dxftype() == "LWPOLYLINE" else []
         items.append(repr((e.dxftype(), sorted(attribs.items()), points)))
     return sorted(items)
+
+
+def check_table(path, failures):
+    tables = ezdxf.readfile(path).modelspace().query("ACAD_TABLE")
+    check("one table", len(tables) == 1, failures, len(tables))
+    if len(tables) != 1:
+        return
+    parts = list(tables[0].__virtual_entities__())
+    # Its grid hangs from the top-left corner, where the point was picked.
+    ends = [p for e in parts if e.dxftype() == "LINE" for p in (e.dxf.start, e.dxf.end)]
+    corner = (min(p.x for p in ends), max(p.y for p in ends)) if ends else None
+    check("the table stands at the picked point", corner is not None and
+          abs(corner[0] - TABLE_AT[0]) < 1e-9 and abs(corner[1] - TABLE_AT[1]) < 1e-9, failures, corner)
+    texts = [e.text for e in parts if e.dxftype() == "MTEXT"]
+    shown = lambda v: ("%.3f" % v).rstrip("0").rstrip(".")  # noqa: E731  three decimals, zeros suppressed
+    expected = ["TABLE"]
+    for index, area, perimeter, _ in ROOMS:
+        expected += [index, shown(area), shown(perimeter)]
+    expected += ["TOTAL:", shown(sum(r[1] for r in ROOMS)), shown(sum(r[2] for r in ROOMS))]
+    check("the table's cells: title, one row per room, totals", texts == expected, failures, (texts, expected))
 
 
 def group_members(path):
@@ -317,6 +349,8 @@ def check_picture(path, failures):
     for name, box in (("room 1", (10, 8, 30, 22)), ("room 2", (42, 8, 53, 22)), ("room 3", (85, 8, 105, 22))):
         light, total = light_in(box)
         check("the mark of %s is written in it" % name, light > 20 and light < total / 2, failures, (light, total))
+    light, total = light_in((0, -30, 60, -6))
+    check("the table below the plan has its grid and texts", light > 200, failures, (light, total))
 
 
 if __name__ == "__main__":
