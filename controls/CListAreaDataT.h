@@ -69,14 +69,23 @@ public:
 
     // --- Row operations of the result window ------------------------------
 
-    int AddRow(const AreaRow& row)
+    int AddRow(const AreaRow& row) { return AddRows({row}); }
+
+    // Rows added at once get one update of the scroll bars and one redraw:
+    // in a window each update costs milliseconds, too many for a row each
+    // when thousands come together.  Returns the last row.
+    int AddRows(const std::vector<AreaRow>& rows)
     {
-        m_Rows.push_back(row);
-        // A serial listed already keeps its first row.
-        if (m_RowIndexValid)
-            m_RowOfSerial.emplace(row.m_Loop->m_Serial, GetItemCount() - 1);
-        this->UpdateScrollBars(kBothBars, -1, true);
-        this->ListRedraw();
+        for (const AreaRow& row : rows) {
+            m_Rows.push_back(row);
+            // A serial listed already keeps its first row.
+            if (m_RowIndexValid)
+                m_RowOfSerial.emplace(row.m_Loop->m_Serial, GetItemCount() - 1);
+        }
+        if (!rows.empty()) {
+            this->UpdateScrollBars(kBothBars, -1, true);
+            this->ListRedraw();
+        }
         return GetItemCount() - 1;
     }
 

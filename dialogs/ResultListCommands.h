@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "controls/CListAreaDataT.h"
 #include "controls/ListTexts.h"
 #include "core/CSettingsData.h"
 #include "engine/loops/CKrvClosedLoop.h"
@@ -81,6 +82,9 @@ int AddAllRows(AreaList& list, const CRegionIndex& index, CAreaPreviews* preview
     CListColors colors;
     list.ClearSelection();
     int added = 0;
+    // The rows go into the list a batch at a time, each batch with the view
+    // refresh that shows its previews.
+    std::vector<AreaRow> batch;
     for (const LoopRef& region : index.Regions()) {
         if (region->m_Mark != 0)
             continue;
@@ -88,10 +92,14 @@ int AddAllRows(AreaList& list, const CRegionIndex& index, CAreaPreviews* preview
         const AcCmColor color = colors.Next();
         if (previews != nullptr)
             previews->AddAreaPreview(color, *region);
-        list.AddRow(AreaRow{NextRowNumber(list.GetItemCount()), &*region});
-        if (++added % kRowsPerRedraw == 0)
+        batch.push_back(AreaRow{NextRowNumber(list.GetItemCount() + static_cast<int>(batch.size())), &*region});
+        if (++added % kRowsPerRedraw == 0) {
+            list.AddRows(batch);
+            batch.clear();
             refreshView();
+        }
     }
+    list.AddRows(batch);
     list.SortRows(1, false);
     list.m_SortColumn = 1;
     list.m_SortAscending = 0;
@@ -124,6 +132,13 @@ std::vector<int> AddMergedRows(AreaList& list, CRegionIndex& index, CAreaPreview
     }
     CListColors colors;
     count = 0;
+    std::vector<AreaRow> batch;
+    const auto addBatch = [&list, &batch, &added] {
+        for (std::size_t i = 0; i < batch.size(); ++i)
+            added.push_back(list.GetItemCount() + static_cast<int>(i));
+        list.AddRows(batch);
+        batch.clear();
+    };
     for (const LoopRef& region : regions) {
         index.Insert(region);
         if (region->m_Mark != 0)
@@ -132,9 +147,12 @@ std::vector<int> AddMergedRows(AreaList& list, CRegionIndex& index, CAreaPreview
         const AcCmColor color = colors.Next();
         if (previews != nullptr)
             previews->AddAreaPreview(color, *region);
-        added.push_back(list.AddRow(AreaRow{NextRowNumber(list.GetItemCount()), &*region}));
-        if (++count % kRowsPerRedraw == 0)
+        batch.push_back(AreaRow{NextRowNumber(list.GetItemCount() + static_cast<int>(batch.size())), &*region});
+        if (++count % kRowsPerRedraw == 0) {
+            addBatch();
             refreshView();
+        }
     }
+    addBatch();
     return added;
 }

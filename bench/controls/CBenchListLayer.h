@@ -20,7 +20,7 @@ public:
     void ListRedrawNow() {}
     void ListRedrawRect(const ListRect&) {}
     void ListRedrawHeader() {}
-    void ListSetScrollBar(int, int, int, int) {}
+    void ListSetScrollBar(int, int, int, int) { ++scrollBarSets; }
     void ListSetTimer(unsigned, unsigned) {}
     void ListKillTimer(unsigned) {}
     void ListSetCapture() {}
@@ -42,4 +42,6 @@ public:
     bool CreateResources() { return true; }
 
     long notifications = 0;
+    // Each costs a window update in the window.
+    long scrollBarSets = 0;
 };

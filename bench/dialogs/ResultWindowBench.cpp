@@ -2,7 +2,8 @@
 // runs (dialogs/ResultListCommands.h and the upper list's template) on a list
 // without a window, with the real picking index and area previews:
 // - Add all to the list with 10^3 and 10^4 unlisted rooms: previews, rows,
-//   the sort by area and the renumbering;
+//   the sort by area and the renumbering (and how often the list's scroll
+//   bars are set, which in the window costs an update each);
 // - the merge of 10^2 and 10^3 selected adjacent rooms of a grid: the engine's
 //   merge as the window's worker runs it, then the merged rows, previews and
 //   index entries going and the new row coming;
@@ -138,6 +139,7 @@ void BM_AddAllToTheList(benchmark::State& state)
     CGridRooms& grid = Rooms(rooms);
     const AcArray<int> viewports;
     int added = 0;
+    long scrollBarSets = 0;
     for (auto _ : state) {
         state.PauseTiming();
         grid.Reset();
@@ -148,11 +150,14 @@ void BM_AddAllToTheList(benchmark::State& state)
         state.ResumeTiming();
         added = AddAllRows(*list, index, previews.get(), [] {});
         state.PauseTiming();
+        scrollBarSets = list->scrollBarSets;
         previews.reset();
         list.reset();
         state.ResumeTiming();
     }
     state.counters["rows"] = added;
+    // Per batch of rows, not per row: in the window each is an update.
+    state.counters["scroll bar sets"] = static_cast<double>(scrollBarSets);
     state.SetComplexityN(rooms);
 }
 

@@ -49,6 +49,7 @@ public:
     std::vector<RecordedNotify> notified;
     std::map<unsigned, unsigned> timers;
     int redraws = 0;
+    int scrollBarSets = 0;
     bool captured = false;
     int framesHeight = 0;
     std::vector<int> blits;
@@ -73,7 +74,7 @@ public:
     void ListRedrawNow() { ++redraws; }
     void ListRedrawRect(const ListRect&) { ++redraws; }
     void ListRedrawHeader() { ++redraws; }
-    void ListSetScrollBar(int, int, int, int) {}
+    void ListSetScrollBar(int, int, int, int) { ++scrollBarSets; }
     // Every character is 10 pixels wide; the text `unmeasurable` cannot be
     // measured.
     template <typename TextOf>

@@ -1,5 +1,9 @@
 #include "picking/CDivData.h"
 
+#include <atomic>
+
+#include <boost/thread/thread.hpp>
+
 #include "core/KrvException.h"
 #include "host/database/AcDbBlockTableRecord.h"
 #include "host/database/AcDbLine.h"
@@ -70,4 +74,28 @@ TEST_F(CDivDataTest, SecondRunFindsItsOwnTemporaryBlockAfterTheFirstErasedIt)
     EXPECT_FALSE(g_tempBlockId.isNull());
     EXPECT_NE(g_tempBlockId, first);
     EXPECT_FALSE(g_tempBlockId.isErased());
+}
+
+// The destructor runs on the user-interface thread: a handle that still
+// refers to a thread (which the progress dialog would have joined) is let
+// go, never waited for, and the thread runs on to its end by itself.
+TEST_F(CDivDataTest, DestructorLetsGoOfAThreadStillRunningInsteadOfWaiting)
+{
+    std::atomic<bool> release{false};
+    std::atomic<bool> finished{false};
+    const auto worker = [&release, &finished] {
+        for (int waited = 0; !release && waited < 10000; ++waited)
+            boost::this_thread::sleep_for(boost::chrono::milliseconds(1));
+        finished = true;
+    };
+    {
+        CDivData context;
+        context.m_ComputeThread = boost::thread(worker);
+        context.m_SelectThread = boost::thread([] {});
+    }
+    EXPECT_FALSE(finished) << "the destructor did not wait for the thread";
+    release = true;
+    for (int waited = 0; !finished && waited < 10000; ++waited)
+        boost::this_thread::sleep_for(boost::chrono::milliseconds(1));
+    EXPECT_TRUE(finished);
 }
