@@ -165,3 +165,26 @@ TEST(DrawingRegions, AShortArcMeasuresItsSectorNotItsChord)
         total += region.netArea;
     EXPECT_NEAR(total, pi * r * r, 1e-9 * pi * r * r);
 }
+
+// Drawings the fuzzer found slow: a mangled drawing whose circles in scaled
+// blocks collapse into points on their ellipses, so that hull edges stand for
+// tiny pieces of ellipses; each piece's length was integrated with a
+// tolerance against the piece's own length and took seconds under the
+// sanitizers (over 20 s and the memory limit in the fuzzer).  Its regions
+// stay finite.
+TEST(DrawingRegions, TheFuzzersFindingsGiveFiniteRegions)
+{
+    const std::string root = ZONIMAX_SOURCE_DIR;
+    for (const char* name : {"fuzz-collapsed-ellipse-pieces.dxf"}) {
+        const std::string path = root + "/tests/regions/drawings/" + name;
+        AcDbDatabase database(true);
+        ASSERT_TRUE(ReadDrawingFile(std::wstring(path.begin(), path.end()), database).read) << name;
+        const DrawingRegions result = FindDrawingRegions(database, true);
+        acdbSetWorkingDatabase(nullptr);
+        EXPECT_EQ(result.regions.size(), 5u) << name;
+        for (const RegionMeasures& region : result.regions) {
+            EXPECT_TRUE(std::isfinite(region.netArea) && region.netArea > 0.0) << name;
+            EXPECT_TRUE(std::isfinite(region.outerPerimeter) && region.outerPerimeter > 0.0) << name;
+        }
+    }
+}
