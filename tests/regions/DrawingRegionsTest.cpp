@@ -188,3 +188,21 @@ TEST(DrawingRegions, TheFuzzersFindingsGiveFiniteRegions)
         }
     }
 }
+
+// A parabola that touches a circle at its top: where the two meet the spline
+// piece runs through the point the circle's area is swept about, so the
+// piece's own share of the area is next to nothing against the rounding of
+// its points.  Found by the fuzzer: the run never finished.  The disc comes
+// out whole, up to the sliver the tolerance joins at the touching point.
+TEST(DrawingRegions, ASplineTouchingACircleLeavesTheWholeDisc)
+{
+    const double pi = 3.14159265358979323846;
+    const std::string path = std::string(ZONIMAX_SOURCE_DIR) + "/tests/regions/drawings/spline-touching-circle.dxf";
+    AcDbDatabase database(true);
+    ASSERT_TRUE(ReadDrawingFile(std::wstring(path.begin(), path.end()), database).read);
+    const DrawingRegions result = FindDrawingRegions(database, true);
+    acdbSetWorkingDatabase(nullptr);
+    ASSERT_EQ(result.regions.size(), 1u);
+    EXPECT_NEAR(result.regions[0].netArea, pi / 4, 1e-6 * pi / 4);
+    EXPECT_NEAR(result.regions[0].outerPerimeter, pi, 1e-6 * pi);
+}
