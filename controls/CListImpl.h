@@ -9,9 +9,14 @@
 #include <vsstyle.h>
 
 #include <algorithm>
+#include <new>
 #include <string>
 
+#include "controls/CDataObjectT.h"
+#include "controls/CDragDrop.h"
 #include "controls/CDropArrows.h"
+#include "controls/CDropSource.h"
+#include "controls/CDropTargetT.h"
 #include "controls/CListCombo.h"
 #include "controls/CListDate.h"
 #include "controls/CListEdit.h"
@@ -135,8 +140,7 @@ public:
             SetWindowPos(m_hwnd, nullptr, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
         }
-        // Header columns are not dragged between places: the list keeps no
-        // drop target, drop source or data object, and all else works.
+        SetUpDragDrop();
         if (!m_ToolTip.Create(m_hwnd))
             return false;
         m_ToolTip.SetMaxTipWidth(32767);
@@ -319,6 +323,12 @@ public:
         }
     }
     void ListHideDropArrows() { m_DropArrows.Hide(); }
+    void ListShowDropArrows(ListPoint point)
+    {
+        POINT screen{point.x, point.y};
+        ClientToScreen(m_hwnd, &screen);
+        m_DropArrows.Show(screen);
+    }
     void ListTrackMouseLeave()
     {
         TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, m_hwnd, 0};
@@ -329,9 +339,39 @@ public:
         m_ToolTip.Activate(false);
         m_ToolTip.DelTool(0);
     }
-    // Without a data object a header column is not dragged: only the
-    // press ends.
-    void ListRunHeaderDrag(int) {}
+    // The drag of a header item through the system's drag loop, with the
+    // shell's picture of the item under the cursor where the shell has
+    // one.  Without a data object the column is not dragged: only the press
+    // ends.
+    void ListRunHeaderDrag(int position)
+    {
+        m_LastDragHadPicture = false;
+        if (!m_DragDrop.CanDrag())
+            return;
+        IDragSourceHelper* helper = nullptr;
+        void* created = nullptr;
+        if (SUCCEEDED(CoCreateInstance(CLSID_DragDropHelper, nullptr, CLSCTX_INPROC_SERVER, IID_IDragSourceHelper,
+                                       &created)))
+            helper = static_cast<IDragSourceHelper*>(created);
+        ListRect item;
+        if (helper != nullptr && this->GetHeaderCellRect(position, item)) {
+            SHDRAGIMAGE image{};
+            image.sizeDragImage = SIZE{item.right - item.left, item.bottom - item.top};
+            image.ptOffset = POINT{image.sizeDragImage.cx / 2, image.sizeDragImage.cy / 2};
+            image.hbmpDragImage = MakeHeaderDragPicture(position, image.sizeDragImage);
+            image.crColorKey = this->m_BackColor;
+            // The helper owns the picture once it took it.
+            if (image.hbmpDragImage != nullptr) {
+                if (SUCCEEDED(helper->InitializeFromBitmap(&image, m_DragDrop.Data())))
+                    m_LastDragHadPicture = true;
+                else
+                    DeleteObject(image.hbmpDragImage);
+            }
+        }
+        m_DragDrop.Run();
+        if (helper != nullptr)
+            helper->Release();
+    }
     void ListPostKey(unsigned key) { PostMessageW(m_hwnd, WM_KEYDOWN, key, 0); }
     void ListSendButtonDown(ListPoint point)
     {
@@ -623,6 +663,41 @@ public:
     const CListCombo& ComboEditor() const { return m_ListCombo; }
     HWND DateWindow() const { return m_ListDate.Hwnd(); }
     HWND DropArrowsWindow() const { return m_DropArrows.Hwnd(); }
+    const CDragDrop& DragDrop() const { return m_DragDrop; }
+    bool LastDragHadPicture() const { return m_LastDragHadPicture; }
+
+    // The picture of a header item as it is dragged: pressed, with its
+    // image and caption and without the sort mark.  Null when it cannot be
+    // made.
+    HBITMAP MakeHeaderDragPicture(int position, SIZE size)
+    {
+        if (position < 0 || position >= this->GetColumnCount() || size.cx <= 0 || size.cy <= 0)
+            return nullptr;
+        tk::CWindowDC screen(m_hwnd);
+        tk::CMemoryDC memory(screen.Get());
+        tk::CBitmap picture(CreateCompatibleBitmap(screen.Get(), size.cx, size.cy));
+        if (memory.Get() == nullptr || !picture)
+            return nullptr;
+        {
+            tk::CSelectObject selection(memory.Get(), picture.Get());
+            const RECT item{0, 0, size.cx, size.cy};
+            const bool themed = IsThemedLook();
+            if (themed) {
+                tk::CVisualStyles::Instance().DrawThemeBackground(m_HeaderTheme.Get(), memory.Get(), HP_HEADERITEM,
+                                                                  HIS_PRESSED, item, nullptr);
+            } else {
+                FillSolidRect(memory.Get(), item, this->m_HeaderBackColor);
+                Draw3dRect(memory.Get(), item, this->m_HeaderHighlightColor, this->m_HeaderShadowColor);
+            }
+            tk::CSelectObject font(memory.Get(), m_Font.Get());
+            SetBkMode(memory.Get(), TRANSPARENT);
+            SetTextColor(memory.Get(), this->m_HeaderTextColor);
+            IntersectClipRect(memory.Get(), 0, 0, size.cx, size.cy);
+            DrawHeaderContent(memory.Get(), position, this->m_Columns[static_cast<std::size_t>(position)], item,
+                              themed, false);
+        }
+        return picture.Release();
+    }
     HWND ToolTipWindow() const { return m_ToolTip.Hwnd(); }
 
 protected:
@@ -668,8 +743,35 @@ private:
         return info.nTrackPos;
     }
 
+    // The list is its own drop source and drop target.  A window that
+    // cannot take drops (no OLE on this thread) keeps header items in
+    // place, and all else works.
+    void SetUpDragDrop()
+    {
+        if (m_DragDrop.Target() != nullptr)
+            return;
+        auto* target = new (std::nothrow) CDropTargetT<T>(&Self());
+        if (!m_DragDrop.Register(m_hwnd, target))
+            return;
+        auto* source = new (std::nothrow) CDropSource();
+        auto* data = source != nullptr ? new (std::nothrow) CDataObjectT<T>(&Self(), source) : nullptr;
+        if (data == nullptr) {
+            if (source != nullptr)
+                source->Release();
+            m_DragDrop.Revoke();
+            return;
+        }
+        m_DragDrop.Adopt(source, data);
+        FORMATETC format{static_cast<CLIPFORMAT>(this->m_HeaderFormat), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+        m_DragDrop.Target()->AddAcceptedFormat(format);
+        // Stored empty: the block is made only when a drop target asks.
+        STGMEDIUM empty{};
+        data->SetData(&format, &empty, TRUE);
+    }
+
     void OnDestroy()
     {
+        m_DragDrop.Revoke();
         KillTimer(m_hwnd, kTimerResize);
         KillTimer(m_hwnd, kTimerEdit);
         KillTimer(m_hwnd, kTimerMarquee);
@@ -811,6 +913,14 @@ private:
             DrawVerticalLine(dc, item.right - 1, item.top + 4, this->m_HeaderHeight - 4, this->m_HeaderShadowColor);
             DrawVerticalLine(dc, item.right, item.top + 4, this->m_HeaderHeight - 4, this->m_HeaderHighlightColor);
         }
+        DrawHeaderContent(dc, position, column, item, themed, true);
+    }
+
+    // The image, the caption and, when asked, the sort mark of a header
+    // item.
+    void DrawHeaderContent(HDC dc, int position, const ListColumn& column, const RECT& item, bool themed,
+                           bool sortMark)
+    {
         RECT content = ToRect(this->HeaderContentRect(ToListRect(item), column, position == 0));
         const SIZE image = m_ImageList.ImageSize();
         if (column.m_Image != -1) {
@@ -826,7 +936,7 @@ private:
         if (!IsRectEmpty(&content) && !column.m_Caption.empty())
             DrawTextW(dc, column.m_Caption.c_str(), static_cast<int>(column.m_Caption.size()), &content,
                       TextFormat(column.m_Flags));
-        if (this->ShowsSortMark(column)) {
+        if (sortMark && this->ShowsSortMark(column)) {
             tk::CSaveDC state(dc);
             IntersectClipRect(dc, item.left, item.top, item.right, item.bottom);
             m_ImageList.Draw(dc, this->m_SortAscending ? kImageSortDown : kImageSortUp, content.right + 4,
@@ -844,6 +954,8 @@ private:
     tk::CImageList m_ImageList;
     tk::CToolTipCtrl m_ToolTip;
     CDropArrows m_DropArrows;
+    CDragDrop m_DragDrop;
+    bool m_LastDragHadPicture = false;
     CTitleTip m_TitleTip;
     CListEdit m_ListEdit;
     CListCombo m_ListCombo;

@@ -875,12 +875,75 @@ public:
     }
 
     // Another window took the mouse: the press it interrupted ends as if
-    // released nowhere, without a sort and with no narrowing left running.
+    // released nowhere, without a sort, with no narrowing left running and
+    // no drop marker left on the screen.
     void OnCaptureChanged()
     {
         m_ButtonDown = 0;
+        Self().ListHideDropArrows();
         EndMarquee();
         EndColumnResize();
+    }
+
+    // --- Header drag and drop ---------------------------------------------
+
+    // Where the dragged column would land if dropped at the point (client
+    // coordinates): before the column under it, or after it from its
+    // middle on.  A place that would not move the column gives none; the
+    // marker shows the place found.
+    bool OnHeaderDragOver(ListPoint point)
+    {
+        if (!m_ShowHeader)
+            return false;
+        m_HotColumn = -1;
+        m_DropColumn = -1;
+        int position = -1;
+        bool onDivider = false;
+        ListRect cell;
+        if (HitTestHeader(point, position, onDivider) && GetHeaderCellRect(position, cell)) {
+            m_HotColumn = position;
+            m_DropColumn = point.x >= (cell.left + cell.right) / 2 ? position + 1 : position;
+            if (m_DropColumn == m_DragColumn || m_DropColumn == m_DragColumn + 1)
+                m_DropColumn = -1;
+        }
+        if (m_DropColumn == -1) {
+            Self().ListHideDropArrows();
+            return false;
+        }
+        ListRect target;
+        int x = 0;
+        if (m_DropColumn < GetColumnCount() && GetHeaderCellRect(m_DropColumn, target))
+            x = target.left;
+        else if (GetHeaderCellRect(GetColumnCount() - 1, target))
+            x = target.right;
+        Self().ListShowDropArrows(ListPoint{x, m_HeaderHeight / 2});
+        return true;
+    }
+
+    // The drag left the list: nothing would land here, so no marker stays.
+    void OnHeaderDragLeave()
+    {
+        m_HotColumn = -1;
+        m_DropColumn = -1;
+        Self().ListHideDropArrows();
+    }
+
+    // Moves the dragged column to the place found last.  The column keeps
+    // its record; the rows, the selection and the sort column stay as they
+    // are, since cells are asked for by the column's creation index.
+    bool OnHeaderDrop(std::uint16_t format)
+    {
+        if (format != m_HeaderFormat)
+            return false;
+        if (m_DragColumn == -1 || m_DropColumn == -1 || !ValidPosition(m_DragColumn)
+            || m_DropColumn > GetColumnCount())
+            return true;
+        const ListColumn moved = m_Columns[static_cast<std::size_t>(m_DragColumn)];
+        const int target = m_DragColumn >= m_HotColumn ? m_DropColumn : std::max(m_DropColumn - 1, 0);
+        m_Columns.erase(m_Columns.begin() + m_DragColumn);
+        m_Columns.insert(m_Columns.begin() + std::min(target, GetColumnCount()), moved);
+        Self().ListRedraw();
+        return true;
     }
 
     void OnTimer(unsigned id)

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include <gdiplus.h>
+#include <ole2.h>
 
 #include "host/app/AcApDocManager.h"
 #include "host/app/HostWindows.h"
@@ -56,6 +57,24 @@ public:
 private:
     ULONG_PTR m_token = 0;
     bool m_ok = false;
+};
+
+// OLE on the window thread, as a host has it for its plug-ins: their
+// windows take part in drag and drop.
+class OleSession
+{
+public:
+    OleSession() : m_ok(SUCCEEDED(OleInitialize(nullptr))) {}
+    ~OleSession()
+    {
+        if (m_ok)
+            OleUninitialize();
+    }
+    OleSession(const OleSession&) = delete;
+    OleSession& operator=(const OleSession&) = delete;
+
+private:
+    bool m_ok;
 };
 
 std::wstring Wide(const std::string& text)
@@ -128,6 +147,7 @@ int RunWindowedHost(const HostOptions& options, const std::vector<std::wstring>&
         lines.push_back(ParseScriptLine(command, --number));
 
     GdiPlusSession gdiPlus;
+    OleSession ole;
     tk::CModule::Instance().Init(GetModuleHandleW(nullptr));
     MessageLoop::Install();
     SelectionSets::instance().setSource(std::make_shared<DrawingSelectionSource>());

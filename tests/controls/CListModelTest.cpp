@@ -1114,6 +1114,158 @@ TEST(ListModelTest, TheTitleTipIsOfferedTheWholeTextOfTheCellUnderTheCursorInIts
     EXPECT_FALSE(list.tipShown) << "the header hides it";
 }
 
+std::vector<int> CreationOrder(const CTestList& list)
+{
+    std::vector<int> order;
+    for (int position = 0; position < list.GetColumnCount(); ++position)
+        order.push_back(list.GetColumnIndex(position));
+    return order;
+}
+
+// Columns of 60, 70 and 70: edges at 0, 60, 130 and 200, middles at 30,
+// 95 and 165.
+TEST(ListModelTest, HeaderDropPositionsAndTheMovesTheyMake)
+{
+    struct Row {
+        const char* what;
+        int drag;
+        ListPoint point;
+        int drop;
+        int arrowsX;  // -1: no marker
+        std::vector<int> order;
+    };
+    const Row rows[] = {
+        {"the first to the right half of the third goes last", 0, {180, 10}, 3, 200, {1, 2, 0}},
+        {"the third to the left half of the first goes first", 2, {10, 10}, 0, 0, {2, 0, 1}},
+        {"the first to the right half of the second", 0, {100, 10}, 2, 130, {1, 0, 2}},
+        {"the third to the left half of the second", 2, {80, 10}, 1, 60, {0, 2, 1}},
+        {"the second onto the divider zone right of the third", 1, {203, 10}, 3, 200, {0, 2, 1}},
+        {"onto its own left half", 0, {20, 10}, -1, -1, {0, 1, 2}},
+        {"onto its own right half", 1, {110, 10}, -1, -1, {0, 1, 2}},
+        {"onto the right half of its left neighbour", 1, {40, 10}, -1, -1, {0, 1, 2}},
+        {"onto the left half of its right neighbour", 1, {140, 10}, -1, -1, {0, 1, 2}},
+        {"right of every column", 0, {260, 10}, -1, -1, {0, 1, 2}},
+        {"below the header", 0, {180, 40}, -1, -1, {0, 1, 2}},
+    };
+    for (const Row& row : rows) {
+        CTestList list(3);
+        list.m_HeaderFormat = 0xC0DE;
+        list.m_DragColumn = row.drag;
+        list.arrows = ListPoint{-99, -99};
+        EXPECT_EQ(list.OnHeaderDragOver(row.point), row.drop != -1) << row.what;
+        EXPECT_EQ(list.m_DropColumn, row.drop) << row.what;
+        if (row.arrowsX == -1) {
+            EXPECT_FALSE(list.arrows.has_value()) << row.what;
+        } else {
+            ASSERT_TRUE(list.arrows.has_value()) << row.what;
+            EXPECT_EQ(list.arrows->x, row.arrowsX) << row.what;
+            EXPECT_EQ(list.arrows->y, 10) << row.what;
+        }
+        EXPECT_FALSE(list.OnHeaderDrop(0xC0DF)) << row.what << ": another format";
+        EXPECT_EQ(CreationOrder(list), (std::vector<int>{0, 1, 2})) << row.what;
+        EXPECT_TRUE(list.OnHeaderDrop(0xC0DE)) << row.what;
+        EXPECT_EQ(CreationOrder(list), row.order) << row.what;
+        // A column keeps its record where it lands.
+        for (int position = 0; position < 3; ++position) {
+            const int index = list.GetColumnIndex(position);
+            EXPECT_EQ(list.GetColumnWidth(position), index == 0 ? 60 : 70) << row.what;
+            EXPECT_EQ(list.m_Columns[static_cast<std::size_t>(position)].m_Caption,
+                      index == 0 ? L"Index" : index == 1 ? L"Area" : L"Perimeter")
+                << row.what;
+        }
+    }
+
+    // A drop with nothing found or nothing dragged changes nothing.
+    CTestList list(3);
+    list.m_HeaderFormat = 0xC0DE;
+    list.m_DragColumn = 0;
+    list.m_DropColumn = -1;
+    EXPECT_TRUE(list.OnHeaderDrop(0xC0DE));
+    list.m_DragColumn = -1;
+    list.m_DropColumn = 2;
+    EXPECT_TRUE(list.OnHeaderDrop(0xC0DE));
+    EXPECT_EQ(CreationOrder(list), (std::vector<int>{0, 1, 2}));
+    // Without a header nothing is found.
+    list.m_DragColumn = 0;
+    list.m_ShowHeader = 0;
+    EXPECT_FALSE(list.OnHeaderDragOver(ListPoint{180, 10}));
+
+    // Moved first to last, the index column still sorts by its creation
+    // index, and the selection and the rows stay.
+    CTestList moved(3);
+    moved.m_HeaderFormat = 0xC0DE;
+    moved.Select({1}, 1, 1);
+    moved.m_DragColumn = 0;
+    ASSERT_TRUE(moved.OnHeaderDragOver(ListPoint{180, 10}));
+    ASSERT_TRUE(moved.OnHeaderDrop(0xC0DE));
+    EXPECT_EQ(moved.Selected(), std::vector<int>{1});
+    EXPECT_EQ(moved.GetItemText(1, moved.GetColumnIndex(2)), L"Row1") << "the cell text follows its column";
+    moved.m_DragColumn = -1;
+    moved.OnLButtonDown(ListPoint{160, 10}, kMouseLeft);
+    moved.OnLButtonUp(ListPoint{160, 10}, 0);
+    EXPECT_EQ(moved.sortedBy, std::vector<int>{0});
+    EXPECT_EQ(moved.m_SortColumn, 0);
+}
+
+// The drag loop runs inside the hook: during it there is no marquee and no
+// press outside the drag; however the loop ends, nothing of the drag is
+// left: no pressed or dragged column, no marker, no timer, no sort.
+TEST(ListModelTest, AHeaderDragEndsTheMarqueeAndLeavesNothingBehind)
+{
+    struct Row {
+        const char* what;
+        int ending;  // 0 dropped, 1 capture lost, 2 cancel mode
+        std::vector<int> order;
+    };
+    for (const Row& row : {Row{"dropped", 0, {1, 2, 0}}, Row{"capture lost", 1, {0, 1, 2}},
+                           Row{"cancel mode", 2, {0, 1, 2}}}) {
+        CTestList list(10);
+        list.client = ListSize{300, 300};
+        list.m_HeaderFormat = 0xC0DE;
+        list.UpdateScrollBars(kBothBars, -1, true);
+        // A marquee left running when the press came (a release missed).
+        list.m_MarqueeActive = 1;
+        list.ListSetTimer(kTimerMarquee, 20);
+        list.OnLButtonDown(ListPoint{20, 10}, kMouseLeft);
+        list.duringDrag = [&list, &row]() {
+            EXPECT_FALSE(list.m_MarqueeActive) << row.what;
+            EXPECT_FALSE(list.TimerRuns(kTimerMarquee)) << row.what;
+            EXPECT_EQ(list.m_DragColumn, 0) << row.what;
+            EXPECT_TRUE(list.OnHeaderDragOver(ListPoint{180, 10})) << row.what;
+            EXPECT_TRUE(list.arrows.has_value()) << row.what;
+            if (row.ending == 0) {
+                list.OnHeaderDrop(0xC0DE);
+                return;
+            }
+            if (row.ending == 1)
+                list.OnCaptureChanged();
+            else
+                list.OnCancelMode();
+            EXPECT_FALSE(list.arrows.has_value()) << row.what;
+            EXPECT_EQ(list.m_PressedColumn, -1) << row.what;
+        };
+        list.OnMouseMove(ListPoint{30, 12}, kMouseLeft);
+        EXPECT_EQ(list.headerDrags, 1) << row.what;
+        EXPECT_EQ(list.m_PressedColumn, -1) << row.what;
+        EXPECT_EQ(list.m_DragColumn, -1) << row.what;
+        EXPECT_FALSE(list.arrows.has_value()) << row.what;
+        EXPECT_FALSE(list.m_ButtonDown) << row.what;
+        EXPECT_FALSE(list.m_MarqueeActive) << row.what;
+        EXPECT_TRUE(list.timers.empty()) << row.what;
+        EXPECT_EQ(CreationOrder(list), row.order) << row.what;
+        list.OnLButtonUp(ListPoint{180, 10}, 0);
+        EXPECT_TRUE(list.sortedBy.empty()) << row.what << ": a drag is no click";
+    }
+
+    // Leaving the list takes the marker away.
+    CTestList list(3);
+    list.m_DragColumn = 0;
+    ASSERT_TRUE(list.OnHeaderDragOver(ListPoint{180, 10}));
+    list.OnHeaderDragLeave();
+    EXPECT_FALSE(list.arrows.has_value());
+    EXPECT_EQ(list.m_DropColumn, -1);
+}
+
 TEST(ListModelTest, ColumnsAndTheirGetters)
 {
     CTestList list(3);

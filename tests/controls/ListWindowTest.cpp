@@ -12,12 +12,14 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "controls/CListAreaData.h"
 #include "controls/CListReportData.h"
 #include "core/CAppState.h"
 #include "core/CSettingsData.h"
+#include "tests/controls/CTimerSteps.h"
 #include "tests/controls/ListTestResources.h"
 #include "tests/core/ScreenCapture.h"
 #include "tests/core/SettingsTestSupport.h"
@@ -100,10 +102,17 @@ protected:
     {
         ASSERT_TRUE(CListAreaData::RegisterListClass());
         ASSERT_TRUE(CListReportData::RegisterListClass());
+        // OLE on this thread, as the host has it: the lists take part in
+        // drag and drop.
+        ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
         Gdiplus::GdiplusStartupInput input;
         Gdiplus::GdiplusStartup(&s_gdiplus, &input, nullptr);
     }
-    static void TearDownTestSuite() { Gdiplus::GdiplusShutdown(s_gdiplus); }
+    static void TearDownTestSuite()
+    {
+        Gdiplus::GdiplusShutdown(s_gdiplus);
+        OleUninitialize();
+    }
 
     void SetUp() override
     {
@@ -755,6 +764,457 @@ TEST_F(ListWindowTest, ScreenshotShowsRowsSelectionFocusAndSortMark)
         SaveBmp(picture, themed ? "ResultListsThemed.bmp" : "ResultListsPlain.bmp");
         m_dialog.reset();
     }
+}
+
+// --- Header drag and drop ------------------------------------------------
+
+template <typename List>
+std::vector<int> ColumnOrder(const List& list)
+{
+    std::vector<int> order;
+    for (int position = 0; position < list.GetColumnCount(); ++position)
+        order.push_back(list.GetColumnIndex(position));
+    return order;
+}
+
+POINTL ScreenPointL(HWND hwnd, int x, int y)
+{
+    POINT p{x, y};
+    ClientToScreen(hwnd, &p);
+    return POINTL{p.x, p.y};
+}
+
+STGMEDIUM GlobalMedium(HGLOBAL block)
+{
+    STGMEDIUM medium{};
+    medium.tymed = TYMED_HGLOBAL;
+    medium.hGlobal = block;
+    medium.pUnkForRelease = nullptr;
+    return medium;
+}
+
+TEST_F(ListWindowTest, TheDragObjectsAreRealComObjectsWithTheirResults)
+{
+    CListTestDialog& dialog = Open(false);
+    CListAreaData& list = dialog.area;
+    const CDragDrop& drag = list.DragDrop();
+    ASSERT_TRUE(drag.CanDrag()) << "with OLE on the thread the list registers its drop target";
+    ASSERT_NE(drag.Target(), nullptr);
+    ASSERT_TRUE(dialog.report.DragDrop().CanDrag());
+
+    // Interfaces and reference counts: the list holds one of each.
+    IDataObject* data = drag.Data();
+    IUnknown* unknown = nullptr;
+    ASSERT_EQ(data->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown)), S_OK);
+    EXPECT_EQ(unknown, static_cast<IUnknown*>(data));
+    EXPECT_EQ(data->AddRef(), 3u);
+    EXPECT_EQ(data->Release(), 2u);
+    EXPECT_EQ(unknown->Release(), 1u);
+    void* other = &unknown;
+    EXPECT_EQ(data->QueryInterface(IID_IDropTarget, &other), E_NOINTERFACE);
+    EXPECT_EQ(other, nullptr);
+    IDropSource* source = drag.Source();
+    IDropSource* asked = nullptr;
+    ASSERT_EQ(source->QueryInterface(IID_IDropSource, reinterpret_cast<void**>(&asked)), S_OK);
+    EXPECT_EQ(asked->Release(), 1u);
+    EXPECT_EQ(source->QueryContinueDrag(TRUE, MK_LBUTTON), DRAGDROP_S_CANCEL);
+    EXPECT_EQ(source->QueryContinueDrag(FALSE, MK_LBUTTON), S_OK);
+    EXPECT_EQ(source->QueryContinueDrag(FALSE, MK_SHIFT), DRAGDROP_S_DROP);
+    EXPECT_EQ(source->GiveFeedback(DROPEFFECT_MOVE), DRAGDROP_S_USEDEFAULTCURSORS);
+    IDropTarget* target = drag.Target();
+    IDropTarget* targetAsked = nullptr;
+    ASSERT_EQ(target->QueryInterface(IID_IDropTarget, reinterpret_cast<void**>(&targetAsked)), S_OK);
+    EXPECT_GE(targetAsked->Release(), 1u) << "the registration holds the target";
+
+    // The header block, rendered when asked: the list's window handle.
+    EXPECT_EQ(list.m_HeaderFormat, RegisterClipboardFormatW(L"HEADERCLIPBOARDFORMAT"));
+    FORMATETC header{static_cast<CLIPFORMAT>(list.m_HeaderFormat), nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(data->QueryGetData(&header), S_OK);
+    STGMEDIUM medium{};
+    ASSERT_EQ(data->GetData(&header, &medium), S_OK);
+    ASSERT_EQ(medium.tymed, static_cast<DWORD>(TYMED_HGLOBAL));
+    EXPECT_EQ(GlobalSize(medium.hGlobal), sizeof(HWND));
+    EXPECT_EQ(*static_cast<HWND*>(GlobalLock(medium.hGlobal)), list.Hwnd());
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    FORMATETC text{CF_UNICODETEXT, nullptr, DVASPECT_CONTENT, -1, TYMED_HGLOBAL};
+    EXPECT_EQ(data->GetData(&text, &medium), DV_E_FORMATETC);
+    EXPECT_EQ(data->GetData(nullptr, &medium), E_INVALIDARG);
+    EXPECT_EQ(data->QueryGetData(&text), DV_E_CLIPFORMAT);
+    EXPECT_EQ(data->QueryGetData(nullptr), E_INVALIDARG);
+    FORMATETC stream = header;
+    stream.tymed = TYMED_ISTREAM;
+    EXPECT_EQ(data->QueryGetData(&stream), DV_E_TYMED);
+    FORMATETC icon = header;
+    icon.dwAspect = DVASPECT_ICON;
+    EXPECT_EQ(data->QueryGetData(&icon), DV_E_DVASPECT);
+    EXPECT_EQ(data->GetDataHere(&header, &medium), E_NOTIMPL);
+    FORMATETC canonical{};
+    EXPECT_EQ(data->GetCanonicalFormatEtc(&header, &canonical), DATA_S_SAMEFORMATETC);
+    EXPECT_EQ(data->GetCanonicalFormatEtc(&header, nullptr), E_INVALIDARG);
+    DWORD connection = 0;
+    EXPECT_EQ(data->DAdvise(&header, 0, nullptr, &connection), OLE_E_ADVISENOTSUPPORTED);
+    EXPECT_EQ(data->DUnadvise(connection), E_NOTIMPL);
+    EXPECT_EQ(data->EnumDAdvise(nullptr), OLE_E_ADVISENOTSUPPORTED);
+
+    // The format enumerator over the one descriptor.
+    IEnumFORMATETC* formats = nullptr;
+    EXPECT_EQ(data->EnumFormatEtc(DATADIR_SET, &formats), E_NOTIMPL);
+    EXPECT_EQ(formats, nullptr);
+    EXPECT_EQ(data->EnumFormatEtc(DATADIR_GET, nullptr), E_POINTER);
+    ASSERT_EQ(data->EnumFormatEtc(DATADIR_GET, &formats), S_OK);
+    FORMATETC got[2]{};
+    ULONG fetched = 9;
+    EXPECT_EQ(formats->Next(2, got, &fetched), S_FALSE);
+    EXPECT_EQ(fetched, 1u);
+    EXPECT_EQ(got[0].cfFormat, header.cfFormat);
+    EXPECT_EQ(formats->Next(1, got, &fetched), S_FALSE) << "at the end";
+    EXPECT_EQ(formats->Reset(), S_OK);
+    EXPECT_EQ(formats->Skip(1), S_FALSE) << "skipping to the end moves nothing";
+    IEnumFORMATETC* clone = nullptr;
+    EXPECT_EQ(formats->Clone(nullptr), E_POINTER);
+    ASSERT_EQ(formats->Clone(&clone), S_OK);
+    EXPECT_EQ(clone->Next(1, got, nullptr), S_OK);
+    EXPECT_EQ(clone->Release(), 0u);
+    EXPECT_EQ(formats->Release(), 0u);
+
+    // A data object of its own: a medium given without release is kept as
+    // a copy, one given with release is kept itself.
+    auto* own = new CDataObject();
+    HGLOBAL block = GlobalAlloc(GMEM_MOVEABLE, sizeof(int));
+    ASSERT_NE(block, nullptr);
+    *static_cast<int*>(GlobalLock(block)) = 1234;
+    GlobalUnlock(block);
+    STGMEDIUM given = GlobalMedium(block);
+    EXPECT_EQ(own->SetData(&text, nullptr, FALSE), E_INVALIDARG);
+    EXPECT_EQ(own->SetData(&text, &given, FALSE), S_OK);
+    ASSERT_EQ(own->GetData(&text, &medium), S_OK);
+    EXPECT_NE(medium.hGlobal, block) << "a copy";
+    EXPECT_EQ(*static_cast<int*>(GlobalLock(medium.hGlobal)), 1234);
+    GlobalUnlock(medium.hGlobal);
+    ReleaseStgMedium(&medium);
+    ReleaseStgMedium(&given);
+    EXPECT_EQ(own->Release(), 0u);
+
+    // The drop target of the upper list: its own header item at a place
+    // where it moves, with the marker at the column edge.
+    list.m_DragColumn = 0;
+    const int y = list.m_HeaderHeight / 2;
+    const POINTL over = ScreenPointL(list.Hwnd(), 180, y);
+    DWORD effect = DROPEFFECT_MOVE | DROPEFFECT_COPY;
+    EXPECT_EQ(target->DragEnter(nullptr, MK_LBUTTON, over, &effect), E_INVALIDARG);
+    ASSERT_EQ(target->DragEnter(data, MK_LBUTTON, over, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+    HWND arrows = list.DropArrowsWindow();
+    EXPECT_TRUE(IsWindowVisible(arrows));
+    RECT marker{};
+    GetWindowRect(arrows, &marker);
+    const POINTL edge = ScreenPointL(list.Hwnd(), 200, y);
+    EXPECT_EQ(marker.left, edge.x - 7);
+    EXPECT_EQ(marker.top, edge.y - (list.m_HeaderHeight + 20) / 2);
+    EXPECT_EQ(marker.right - marker.left, 12);
+    EXPECT_EQ(marker.bottom - marker.top, list.m_HeaderHeight + 20);
+    struct Keys {
+        const char* what;
+        DWORD keys;
+        DWORD effect;
+    };
+    for (const Keys& keys : {Keys{"no key", MK_LBUTTON, DROPEFFECT_MOVE}, Keys{"Shift", MK_LBUTTON | MK_SHIFT, DROPEFFECT_MOVE},
+                             Keys{"Ctrl refuses", MK_LBUTTON | MK_CONTROL, DROPEFFECT_NONE},
+                             Keys{"Ctrl and Shift refuse", MK_LBUTTON | MK_CONTROL | MK_SHIFT, DROPEFFECT_NONE}}) {
+        effect = DROPEFFECT_MOVE;
+        EXPECT_EQ(target->DragOver(keys.keys, over, &effect), S_OK) << keys.what;
+        EXPECT_EQ(effect, keys.effect) << keys.what;
+    }
+    effect = DROPEFFECT_MOVE;
+    target->DragOver(MK_LBUTTON, ScreenPointL(list.Hwnd(), 20, y), &effect);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE)) << "onto itself";
+    EXPECT_FALSE(IsWindowVisible(arrows));
+    target->DragOver(MK_LBUTTON, over, &effect);
+    EXPECT_EQ(target->DragLeave(), S_OK);
+    EXPECT_FALSE(IsWindowVisible(arrows)) << "no marker once the drag left";
+
+    // A drop with Ctrl is refused; without it the column moves.
+    effect = DROPEFFECT_MOVE;
+    target->DragEnter(data, MK_LBUTTON, over, &effect);
+    effect = DROPEFFECT_MOVE;
+    EXPECT_EQ(target->Drop(data, MK_CONTROL, over, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(ColumnOrder(list), (std::vector<int>{0, 1, 2}));
+    effect = DROPEFFECT_MOVE;
+    target->DragEnter(data, MK_LBUTTON, over, &effect);
+    effect = DROPEFFECT_MOVE;
+    EXPECT_EQ(target->Drop(nullptr, 0, over, &effect), E_INVALIDARG);
+    EXPECT_EQ(target->Drop(data, 0, over, &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_MOVE));
+    EXPECT_EQ(ColumnOrder(list), (std::vector<int>{1, 2, 0}));
+
+    // The lower list refuses the upper list's header item.
+    CListReportData& report = dialog.report;
+    IDropTarget* lower = report.DragDrop().Target();
+    report.m_DragColumn = 0;
+    effect = DROPEFFECT_MOVE;
+    ASSERT_EQ(lower->DragEnter(data, MK_LBUTTON, ScreenPointL(report.Hwnd(), 150, y), &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_FALSE(IsWindowVisible(report.DropArrowsWindow()));
+    EXPECT_EQ(lower->Drop(data, 0, ScreenPointL(report.Hwnd(), 150, y), &effect), S_OK);
+    EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
+    EXPECT_EQ(ColumnOrder(report), (std::vector<int>{0, 1, 2}));
+    report.m_DragColumn = -1;
+    list.m_DragColumn = -1;
+}
+
+TEST_F(ListWindowTest, TheDragPictureIsThePressedHeaderItemWithItsCaption)
+{
+    for (bool themed : {false, true}) {
+        CListTestDialog& dialog = Open(themed);
+        CListAreaData& list = dialog.area;
+        const SIZE size{list.GetColumnWidth(0), list.m_HeaderHeight};
+        tk::CBitmap picture(list.MakeHeaderDragPicture(0, size));
+        ASSERT_TRUE(picture) << themed;
+        EXPECT_EQ(list.MakeHeaderDragPicture(3, size), nullptr) << "no such column";
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = size.cx;
+        info.bmiHeader.biHeight = -size.cy;
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.cx * size.cy));
+        tk::CWindowDC screen(list.Hwnd());
+        ASSERT_EQ(GetDIBits(screen.Get(), picture.Get(), 0, static_cast<UINT>(size.cy), pixels.data(), &info,
+                            DIB_RGB_COLORS),
+                  size.cy);
+        int dark = 0;
+        int face = 0;
+        const COLORREF back = GetSysColor(COLOR_BTNFACE);
+        for (std::uint32_t p : pixels) {
+            const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+            dark += r + g + b < 200 ? 1 : 0;
+            face += RGB(r, g, b) == back ? 1 : 0;
+        }
+        EXPECT_GT(dark, 10) << "the caption, themed " << themed;
+        if (!list.IsThemedLook()) {
+            EXPECT_GT(face, size.cx * size.cy / 2) << "a button-face item";
+            const std::uint32_t corner = pixels[0];
+            EXPECT_EQ(RGB((corner >> 16) & 0xFF, (corner >> 8) & 0xFF, corner & 0xFF),
+                      GetSysColor(COLOR_BTNHIGHLIGHT))
+                << "its raised frame";
+        }
+        m_dialog.reset();
+    }
+}
+
+// The real drag loop by the mouse: press on a header item, move it, let go
+// over the place.  The steps run on the loop's thread timer.
+class HeaderDragByMouse
+{
+public:
+    using Step = tktest::CTimerSteps::Step;
+
+    static void Run(HWND list, int x, int y, std::vector<Step> steps)
+    {
+        MoveMouseTo(list, x, y);
+        PumpFor(30);
+        LeftButton(true);
+        PumpFor(30);
+        MoveMouseTo(list, x + 8, y);
+        tktest::CTimerSteps driver(std::move(steps));
+        const DWORD start = GetTickCount();
+        while (!driver.Finished() && GetTickCount() - start < 15000)
+            PumpFor(30);
+        PumpFor(60);
+        EXPECT_TRUE(driver.Finished());
+    }
+};
+
+TEST_F(ListWindowTest, AHeaderDragByTheMouseMovesTheColumnAndTheSortKeepsItsIndex)
+{
+    CListTestDialog& dialog = Open(false);
+    CListAreaData& list = dialog.area;
+    AddRegions(list, 6);
+    HWND hwnd = list.Hwnd();
+    HWND arrows = list.DropArrowsWindow();
+    const int y = list.m_HeaderHeight / 2;
+    PumpFor(50);
+
+    bool dragging = false;
+    bool shown = false;
+    RECT marker{};
+    RECT dialogRect{};
+    ScreenPicture picture;
+    using tktest::CTimerSteps;
+    HeaderDragByMouse::Run(hwnd, 30, y,
+                           {[&] {
+                                MoveMouseTo(hwnd, 100, y);
+                                return true;
+                            },
+                            CTimerSteps::Wait(2),
+                            [&] {
+                                MoveMouseTo(hwnd, 180, y);
+                                return true;
+                            },
+                            CTimerSteps::Wait(3),
+                            [&] {
+                                dragging = list.m_DragColumn == 0;
+                                shown = IsWindowVisible(arrows) != FALSE;
+                                GetWindowRect(arrows, &marker);
+                                GetWindowRect(dialog.Hwnd(), &dialogRect);
+                                picture = CaptureWindow(dialog.Hwnd());
+                                return true;
+                            },
+                            [&] {
+                                LeftButton(false);
+                                return true;
+                            }});
+    EXPECT_TRUE(dragging) << "the drag loop ran with the first column";
+    if (!list.LastDragHadPicture())
+        std::printf("the shell's drag picture is not available here: the drag ran without it\n");
+    EXPECT_TRUE(shown) << "the marker during the drag";
+    EXPECT_EQ(ColumnOrder(list), (std::vector<int>{1, 2, 0})) << "the first of three went last";
+    EXPECT_EQ(list.m_Columns[2].m_Caption, ListUiText(CListAreaData::kIndexCaptionText));
+    EXPECT_EQ(list.GetColumnWidth(2), 60);
+    EXPECT_FALSE(IsWindowVisible(arrows));
+    EXPECT_EQ(list.m_PressedColumn, -1);
+    EXPECT_EQ(list.m_DragColumn, -1);
+    EXPECT_NE(GetCapture(), hwnd);
+    EXPECT_EQ(list.m_SortColumn, -1) << "a drag does not sort";
+
+    // The picture: the red pair of arrows at the new edge of the last
+    // column, reaching 10 pixels above and below the header, the header
+    // showing between them.
+    ASSERT_GT(picture.width, 0);
+    EXPECT_TRUE(SavePng(picture, L"HeaderDragArrows.png"));
+    const COLORREF red = RGB(255, 0, 0);
+    const RECT box{marker.left - dialogRect.left, marker.top - dialogRect.top, marker.right - dialogRect.left,
+                   marker.bottom - dialogRect.top};
+    const int l = box.bottom - box.top;
+    EXPECT_GT(CountColour(picture, RECT{box.left, box.top, box.right, box.top + 10}, red), 25) << "the upper arrow";
+    EXPECT_GT(CountColour(picture, RECT{box.left, box.bottom - 10, box.right, box.bottom}, red), 25)
+        << "the lower arrow";
+    EXPECT_EQ(CountColour(picture, RECT{box.left, box.top + 10, box.right, box.bottom - 10}, red), 0)
+        << "nothing red over the header between them";
+    EXPECT_EQ(CountColour(picture, RECT{0, 0, picture.width, picture.height}, red),
+              CountColour(picture, box, red))
+        << "no red elsewhere";
+    // The tips: the upper one's one pixel row at the header's top edge.
+    EXPECT_EQ(CountColour(picture, RECT{box.left, box.top + 9, box.right, box.top + 10}, red), 0);
+    EXPECT_GT(CountColour(picture, RECT{box.left, box.top + 8, box.right, box.top + 9}, red), 0);
+    EXPECT_EQ(l, list.m_HeaderHeight + 20);
+
+    // A click on the moved-last column sorts by its creation index.
+    MoveMouseTo(hwnd, 160, y);
+    PumpFor(30);
+    LeftButton(true);
+    LeftButton(false);
+    PumpFor(60);
+    EXPECT_EQ(list.m_SortColumn, 0);
+    // A click on the area column, now first, sorts by the area.
+    MoveMouseTo(hwnd, 30, y);
+    PumpFor(30);
+    LeftButton(true);
+    LeftButton(false);
+    PumpFor(60);
+    EXPECT_EQ(list.m_SortColumn, 1);
+    for (int row = 1; row < list.GetItemCount(); ++row)
+        EXPECT_LE(_wtof(list.GetItemText(row - 1, 1).c_str()), _wtof(list.GetItemText(row, 1).c_str())) << row;
+}
+
+TEST_F(ListWindowTest, AHeaderDragOverTheOtherListOrWithCtrlDropsNothing)
+{
+    CListTestDialog& dialog = Open(false);
+    CListAreaData& list = dialog.area;
+    CListReportData& report = dialog.report;
+    AddRegions(list, 3);
+    HWND hwnd = list.Hwnd();
+    const int y = list.m_HeaderHeight / 2;
+    PumpFor(50);
+
+    bool upperShown = true;
+    bool lowerShown = true;
+    int lowerDrop = 0;
+    bool shownWithCtrl = false;
+    using tktest::CTimerSteps;
+    HeaderDragByMouse::Run(hwnd, 95, y,
+                           {[&] {
+                                MoveMouseTo(report.Hwnd(), 150, report.m_HeaderHeight / 2);
+                                return true;
+                            },
+                            CTimerSteps::Wait(3),
+                            [&] {
+                                upperShown = IsWindowVisible(list.DropArrowsWindow()) != FALSE;
+                                lowerShown = IsWindowVisible(report.DropArrowsWindow()) != FALSE;
+                                lowerDrop = report.m_DropColumn;
+                                return true;
+                            },
+                            [&] {
+                                LeftButton(false);
+                                return true;
+                            }});
+    EXPECT_FALSE(upperShown);
+    EXPECT_FALSE(lowerShown) << "no marker over the other list";
+    EXPECT_EQ(lowerDrop, -1);
+    EXPECT_EQ(ColumnOrder(list), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(ColumnOrder(report), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(list.m_SortColumn, -1);
+
+    // Over a place of its own header with Ctrl held, let go: no move.
+    HeaderDragByMouse::Run(hwnd, 95, y,
+                           {[&] {
+                                MoveMouseTo(hwnd, 180, y);
+                                return true;
+                            },
+                            CTimerSteps::Wait(2),
+                            [&] {
+                                keybd_event(VK_CONTROL, 0, 0, 0);
+                                return true;
+                            },
+                            CTimerSteps::Wait(3),
+                            [&] {
+                                shownWithCtrl = list.m_DropColumn == 3;
+                                LeftButton(false);
+                                return true;
+                            }});
+    keybd_event(VK_CONTROL, 0, KEYEVENTF_KEYUP, 0);
+    PumpFor(30);
+    EXPECT_TRUE(shownWithCtrl) << "the place is found; the drop is refused";
+    EXPECT_EQ(ColumnOrder(list), (std::vector<int>{0, 1, 2})) << "Ctrl refuses the drop";
+    EXPECT_FALSE(IsWindowVisible(list.DropArrowsWindow()));
+    EXPECT_EQ(list.m_PressedColumn, -1);
+}
+
+// A thread without OLE: the list cannot register for drops, keeps no drag
+// objects, and a header item moved far enough is only released, without a
+// drag and without a sort.
+TEST_F(ListWindowTest, WithoutOleAHeaderItemMovedAwayIsOnlyReleased)
+{
+    bool canDrag = true;
+    int pressedAfter = 0;
+    int sortedBy = 0;
+    bool created = false;
+    std::thread plain([&] {
+        CSilentPopup parent;
+        if (parent.Create(nullptr, RECT{0, 0, 300, 300}, L"parent", WS_POPUP) == nullptr)
+            return;
+        CCountingList list;
+        list.rows = 5;
+        if (list.Create(parent.Hwnd(), RECT{0, 0, 250, 200}, L"", WS_CHILD | WS_VISIBLE, 0, 7) == nullptr)
+            return;
+        created = true;
+        canDrag = list.DragDrop().CanDrag() || list.DragDrop().Target() != nullptr;
+        const int y = list.m_HeaderHeight / 2;
+        SendMessageW(list.Hwnd(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y));
+        SendMessageW(list.Hwnd(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(40, y));
+        pressedAfter = list.m_PressedColumn;
+        SendMessageW(list.Hwnd(), WM_LBUTTONUP, 0, MAKELPARAM(40, y));
+        sortedBy = list.sortedBy;
+        list.DestroyWindow();
+        parent.DestroyWindow();
+    });
+    plain.join();
+    ASSERT_TRUE(created);
+    EXPECT_FALSE(canDrag) << "no drop target, source or data";
+    EXPECT_EQ(pressedAfter, -1) << "the press ended";
+    EXPECT_EQ(sortedBy, -1) << "and did not sort";
 }
 
 }

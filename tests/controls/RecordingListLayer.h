@@ -4,7 +4,9 @@
 // model asks for is recorded for the test to read.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,6 +46,9 @@ public:
     bool framesCanBeMade = true;
     bool editorOpens = true;
     std::wstring unmeasurable;
+    // What happens while the drag loop runs: the drop target's calls, a
+    // capture taken away.
+    std::function<void()> duringDrag;
 
     // Effects.
     std::vector<RecordedNotify> notified;
@@ -62,6 +67,8 @@ public:
     std::vector<RecordedEditor> editors;
     // m_Editing as it was when the editor was asked for.
     bool editingAtOpen = false;
+    // Where the drop marker shows, in client coordinates.
+    std::optional<ListPoint> arrows;
 
     ListSize ListClientSize() const { return client; }
     std::uint32_t ListTickCount() const { return tick; }
@@ -115,10 +122,16 @@ public:
         editingAtOpen = this->m_Editing != 0;
         return editorOpens;
     }
-    void ListHideDropArrows() {}
+    void ListHideDropArrows() { arrows.reset(); }
+    void ListShowDropArrows(ListPoint point) { arrows = point; }
     void ListTrackMouseLeave() {}
     void ListDeactivateToolTip() {}
-    void ListRunHeaderDrag(int) { ++headerDrags; }
+    void ListRunHeaderDrag(int)
+    {
+        ++headerDrags;
+        if (duringDrag)
+            duringDrag();
+    }
     void ListPostKey(unsigned key) { postedKeys.push_back(key); }
     void ListSendButtonDown(ListPoint point)
     {
