@@ -1,7 +1,5 @@
 #include "controls/CDataObject.h"
 
-#include <new>
-
 #include "controls/CEnumFormatEtc.h"
 #include "controls/DragDropRules.h"
 
@@ -128,6 +126,15 @@ HRESULT STDMETHODCALLTYPE CDataObject::SetData(FORMATETC* format, STGMEDIUM* med
         kept = *medium;
     else if (!CopyMedium(*medium, format->cfFormat, kept))
         return E_OUTOFMEMORY;
+    // Nothing may throw back into the system's code that calls us.
+    try {
+        m_formats.reserve(m_formats.size() + 1);
+        m_media.reserve(m_media.size() + 1);
+    } catch (...) {
+        if (!release)
+            ReleaseStgMedium(&kept);
+        return E_OUTOFMEMORY;
+    }
     m_formats.push_back(*format);
     m_media.push_back(kept);
     return S_OK;
@@ -140,8 +147,12 @@ HRESULT STDMETHODCALLTYPE CDataObject::EnumFormatEtc(DWORD direction, IEnumFORMA
     *formats = nullptr;
     if (direction != DATADIR_GET)
         return E_NOTIMPL;
-    *formats = new (std::nothrow) CEnumFormatEtc(m_formats);
-    return *formats != nullptr ? S_OK : E_OUTOFMEMORY;
+    try {
+        *formats = new CEnumFormatEtc(m_formats);
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
 }
 
 HRESULT STDMETHODCALLTYPE CDataObject::DAdvise(FORMATETC*, DWORD, IAdviseSink*, DWORD*)

@@ -29,6 +29,11 @@ bool CDragDrop::Register(HWND window, CDropTarget* target)
 
 void CDragDrop::Adopt(CDropSource* source, CDataObject* data)
 {
+    // A window made again for the same list brings new objects.
+    if (m_source != nullptr)
+        m_source->Release();
+    if (m_data != nullptr)
+        m_data->Release();
     m_source = source;
     m_data = data;
 }

@@ -4,7 +4,7 @@ tk::WindowClassInfo CDropArrows::GetWndClassInfo() const
 {
     tk::WindowClassInfo info;
     info.name = L"DropArrows";
-    info.style = 0;
+    info.style = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
     info.background = nullptr;
     return info;
 }
@@ -29,12 +29,13 @@ bool CDropArrows::Create(HWND owner, int headerHeight)
     return true;
 }
 
-void CDropArrows::Show(POINT point)
+bool CDropArrows::Show(POINT point)
 {
     if (m_hwnd == nullptr)
-        return;
-    SetWindowPos(m_hwnd, nullptr, point.x - 7, point.y - m_height / 2, 0, 0,
-                 SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW);
+        return false;
+    return SetWindowPos(m_hwnd, nullptr, point.x - 7, point.y - m_height / 2, 0, 0,
+                        SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOZORDER | SWP_SHOWWINDOW)
+        != FALSE;
 }
 
 void CDropArrows::Hide()

@@ -13,8 +13,9 @@ public:
     static constexpr int kWidth = 12;
 
     bool Create(HWND owner, int headerHeight);
-    // Centres the marker on the point (screen coordinates).
-    void Show(POINT point);
+    // Centres the marker on the point (screen coordinates); false when
+    // there is no marker window.
+    bool Show(POINT point);
     void Hide();
     int Height() const { return m_height; }
 

@@ -107,7 +107,14 @@ HRESULT STDMETHODCALLTYPE CDropTarget::Drop(IDataObject* data, DWORD keyState, P
         *effect = QueryDrop(keyState, *effect);
         STGMEDIUM medium{};
         if (*effect != DROPEFFECT_NONE && SUCCEEDED(data->GetData(&m_matchedFormat, &medium))) {
-            if (!OnDrop(m_matchedFormat, medium, *effect, ClientPoint(point)))
+            // Nothing may throw back into the system's drag loop.
+            BOOL taken = FALSE;
+            try {
+                taken = OnDrop(m_matchedFormat, medium, *effect, ClientPoint(point));
+            } catch (...) {
+                taken = FALSE;
+            }
+            if (!taken)
                 *effect = DROPEFFECT_NONE;
             ReleaseStgMedium(&medium);
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include "controls/CDropTarget.h"
+#include "controls/ListTypes.h"
 
 // A list's drop target: only a header item of the same list can be dropped
 // on it, at a place where the column would move.

@@ -1,6 +1,5 @@
 #include "controls/CEnumFormatEtc.h"
 
-#include <new>
 #include <utility>
 
 static_assert(dragdrop::kFalse == S_FALSE && dragdrop::kPointer == E_POINTER, "results are the system's");
@@ -59,6 +58,12 @@ HRESULT STDMETHODCALLTYPE CEnumFormatEtc::Clone(IEnumFORMATETC** clone)
 {
     if (clone == nullptr)
         return E_POINTER;
-    *clone = new (std::nothrow) CEnumFormatEtc(m_cursor.Formats(), m_cursor.Position());
-    return *clone != nullptr ? S_OK : E_OUTOFMEMORY;
+    *clone = nullptr;
+    // Nothing may throw back into the system's code that calls us.
+    try {
+        *clone = new CEnumFormatEtc(m_cursor.Formats(), m_cursor.Position());
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+    return S_OK;
 }

@@ -192,11 +192,18 @@ public:
     }
     void ListRedrawHeader()
     {
-        if (m_hwnd != nullptr) {
-            const ListSize client = ListClientSize();
-            const RECT r{0, 0, client.cx, this->m_HeaderHeight};
-            InvalidateRect(m_hwnd, &r, FALSE);
-        }
+        if (m_hwnd != nullptr)
+            InvalidateHeader();
+    }
+    // Repaints the header band; a hidden header has nothing to repaint,
+    // which counts as done.
+    BOOL InvalidateHeader()
+    {
+        if (!this->m_ShowHeader)
+            return TRUE;
+        const ListSize client = ListClientSize();
+        const RECT r{0, 0, client.cx, this->m_HeaderHeight};
+        return InvalidateRect(m_hwnd, &r, TRUE);
     }
     void ListSetScrollBar(int bar, int maximum, int page, int position)
     {

@@ -14,6 +14,7 @@
 #include <cwctype>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "controls/ListTypes.h"
@@ -938,10 +939,11 @@ public:
         if (m_DragColumn == -1 || m_DropColumn == -1 || !ValidPosition(m_DragColumn)
             || m_DropColumn > GetColumnCount())
             return true;
-        const ListColumn moved = m_Columns[static_cast<std::size_t>(m_DragColumn)];
+        // Moved, not copied, once taken out: nothing can fail half-way.
+        ListColumn moved = std::move(m_Columns[static_cast<std::size_t>(m_DragColumn)]);
         const int target = m_DragColumn >= m_HotColumn ? m_DropColumn : std::max(m_DropColumn - 1, 0);
         m_Columns.erase(m_Columns.begin() + m_DragColumn);
-        m_Columns.insert(m_Columns.begin() + std::min(target, GetColumnCount()), moved);
+        m_Columns.insert(m_Columns.begin() + std::min(target, GetColumnCount()), std::move(moved));
         Self().ListRedraw();
         return true;
     }

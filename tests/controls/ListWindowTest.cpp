@@ -914,6 +914,20 @@ TEST_F(ListWindowTest, TheDragObjectsAreRealComObjectsWithTheirResults)
     EXPECT_EQ(marker.top, edge.y - (list.m_HeaderHeight + 20) / 2);
     EXPECT_EQ(marker.right - marker.left, 12);
     EXPECT_EQ(marker.bottom - marker.top, list.m_HeaderHeight + 20);
+    wchar_t className[32] = L"";
+    GetClassNameW(arrows, className, 32);
+    EXPECT_STREQ(className, L"DropArrows");
+    const ULONG_PTR styles = CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS;
+    EXPECT_EQ(GetClassLongPtrW(arrows, GCL_STYLE) & styles, styles);
+    // Its shape: the two arrows, nothing between them.
+    const int l = list.m_HeaderHeight + 20;
+    tk::CRgn shape(CreateRectRgn(0, 0, 0, 0));
+    ASSERT_NE(GetWindowRgn(arrows, shape.Get()), ERROR);
+    EXPECT_TRUE(PtInRegion(shape.Get(), 6, 1) || PtInRegion(shape.Get(), 5, 1)) << "the upper stem";
+    EXPECT_TRUE(PtInRegion(shape.Get(), 6, 6)) << "the upper head";
+    EXPECT_FALSE(PtInRegion(shape.Get(), 6, l / 2)) << "the header shows between";
+    EXPECT_TRUE(PtInRegion(shape.Get(), 6, l - 6)) << "the lower head";
+    EXPECT_FALSE(PtInRegion(shape.Get(), 0, 1)) << "beside the upper stem";
     struct Keys {
         const char* what;
         DWORD keys;
@@ -993,6 +1007,18 @@ TEST_F(ListWindowTest, TheDragPictureIsThePressedHeaderItemWithItsCaption)
             face += RGB(r, g, b) == back ? 1 : 0;
         }
         EXPECT_GT(dark, 10) << "the caption, themed " << themed;
+        // The header band repaints alone, and a hidden header not at all.
+        ValidateRect(list.Hwnd(), nullptr);
+        EXPECT_TRUE(list.InvalidateHeader());
+        RECT update{};
+        ASSERT_TRUE(GetUpdateRect(list.Hwnd(), &update, FALSE));
+        EXPECT_EQ(update.top, 0);
+        EXPECT_EQ(update.bottom, list.m_HeaderHeight);
+        ValidateRect(list.Hwnd(), nullptr);
+        list.m_ShowHeader = 0;
+        EXPECT_TRUE(list.InvalidateHeader());
+        EXPECT_FALSE(GetUpdateRect(list.Hwnd(), &update, FALSE));
+        list.m_ShowHeader = 1;
         if (!list.IsThemedLook()) {
             EXPECT_GT(face, size.cx * size.cy / 2) << "a button-face item";
             const std::uint32_t corner = pixels[0];
