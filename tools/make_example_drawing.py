@@ -10,6 +10,9 @@ import ezdxf
 
 def main(path):
     doc = ezdxf.new("R2010")
+    # The text height the plug-in's marks take by default: one that fits rooms
+    # a few units wide.
+    doc.header["$TEXTSIZE"] = 0.3
     doc.layers.add("WALLS", color=7)
     doc.layers.add("FURNITURE", color=3)
     msp = doc.modelspace()
