@@ -23,6 +23,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/controls/CBenchListLayer.h"
+#include "bench/engine/EngineBenchSetUp.h"
 #include "controls/CListAreaDataT.h"
 #include "core/CSettingsData.h"
 #include "core/Globals.h"
@@ -46,24 +47,7 @@ using CBenchAreaList = CListAreaDataT<CBenchLayer>;
 void SetUp()
 {
     g_settings = std::make_unique<CSettingsData>();
-    g_fuzz.m_MainFuzz = 0.01;
-    g_fuzz.m_SubFuzz = 0.001;
-    g_fuzz.m_ElementalFuzz = 1e-5;
-    g_fuzz.m_AbsoluteFuzz = 0.01;
-    g_fuzz.m_DivCurveLength = 0.05;
-    g_fuzz.m_DivPolygonLength = 0.06;
-    g_gridMargin = 0.1;
-    g_engineTol.setEqualPoint(g_fuzz.m_ElementalFuzz);
-    g_engineTol.setEqualVector(g_fuzz.m_ElementalFuzz);
-    g_exactTol.setEqualPoint(1e-8);
-    g_exactTol.setEqualVector(1e-8);
-    SetWarningPresenter([](const std::wstring&, const std::wstring&) {});
-}
-
-void AddLine(ElementList& list, double x1, double y1, double x2, double y2)
-{
-    list.push_back(
-        CKrvElement::FromCurve2d(std::make_unique<AcGeLineSeg2d>(AcGePoint2d(x1, y1), AcGePoint2d(x2, y2)), kKindLine));
+    SetBenchTolerances();
 }
 
 // The rooms of a grid of unit cells, traced as the boundary run traces them,

@@ -26,6 +26,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/engine/EngineBenchSetUp.h"
 #include "core/Globals.h"
 #include "core/Warnings.h"
 #include "engine/elements/CKrvElement.h"
@@ -37,28 +38,6 @@
 #include "host/geometry/AcGeLineSeg2d.h"
 
 namespace {
-
-void SetTolerances()
-{
-    g_fuzz.m_MainFuzz = 0.01;
-    g_fuzz.m_SubFuzz = 0.001;
-    g_fuzz.m_ElementalFuzz = 1e-5;
-    g_fuzz.m_AbsoluteFuzz = 0.01;
-    g_fuzz.m_DivCurveLength = 0.05;
-    g_fuzz.m_DivPolygonLength = 0.06;
-    g_gridMargin = 0.1;
-    g_engineTol.setEqualPoint(g_fuzz.m_ElementalFuzz);
-    g_engineTol.setEqualVector(g_fuzz.m_ElementalFuzz);
-    g_exactTol.setEqualPoint(1e-8);
-    g_exactTol.setEqualVector(1e-8);
-    SetWarningPresenter([](const std::wstring&, const std::wstring&) {});
-}
-
-void AddLine(ElementList& list, double x1, double y1, double x2, double y2)
-{
-    list.push_back(
-        CKrvElement::FromCurve2d(std::make_unique<AcGeLineSeg2d>(AcGePoint2d(x1, y1), AcGePoint2d(x2, y2)), kKindLine));
-}
 
 void AddSquare(ElementList& list, double x, double y, double side)
 {
@@ -141,7 +120,7 @@ void Count(benchmark::State& state, std::size_t elements)
 // freeing are not timed.
 void TimePass(benchmark::State& state, Drawing make, int (*pass)(CBoundaryNodeGraph&, LoopList&))
 {
-    SetTolerances();
+    SetBenchTolerances();
     const CPrepared drawing(make, state.range(0));
     std::size_t found = 0;
     for (auto _ : state) {
@@ -172,7 +151,7 @@ void RegionPass(benchmark::State& state, Drawing make)
 // The outermost of the regions and outlines together, the previews.
 void OuterSelection(benchmark::State& state, Drawing make)
 {
-    SetTolerances();
+    SetBenchTolerances();
     const CPrepared drawing(make, state.range(0));
     LoopList regions;
     LoopList outlines;
@@ -202,7 +181,7 @@ void OuterSelection(benchmark::State& state, Drawing make)
 // Small loops, islands and island boundaries of the traced regions.
 void Finish(benchmark::State& state, Drawing make)
 {
-    SetTolerances();
+    SetBenchTolerances();
     const CPrepared drawing(make, state.range(0));
     LoopList traced;
     {
@@ -231,7 +210,7 @@ void Finish(benchmark::State& state, Drawing make)
 // its regions finished.
 void Merge(benchmark::State& state, Drawing make)
 {
-    SetTolerances();
+    SetBenchTolerances();
     const CPrepared drawing(make, state.range(0));
     LoopList regions;
     {
