@@ -290,6 +290,17 @@ void PickTestCommand()
     g_appState = nullptr;
 }
 
+// Where a point of the drawing lies on the screen.
+POINT ScreenPointOf(double x, double y)
+{
+    double px = 0.0;
+    double py = 0.0;
+    host::DrawingView::instance().transform().toScreen(x, y, px, py);
+    POINT screen{static_cast<LONG>(std::lround(px)), static_cast<LONG>(std::lround(py))};
+    ClientToScreen(adsw_acadDocWnd(), &screen);
+    return screen;
+}
+
 // Runs the steps from a timer of the host's loop.
 class CStepRunner {
 public:
@@ -404,11 +415,7 @@ private:
 
     static void PutCursorOver(double x, double y)
     {
-        double px = 0.0;
-        double py = 0.0;
-        host::DrawingView::instance().transform().toScreen(x, y, px, py);
-        POINT screen{static_cast<LONG>(std::lround(px)), static_cast<LONG>(std::lround(py))};
-        ClientToScreen(adsw_acadDocWnd(), &screen);
+        const POINT screen = ScreenPointOf(x, y);
         SetCursorPos(screen.x, screen.y);
     }
 
@@ -846,11 +853,7 @@ TEST_F(PickInternalPointsTest, AHighlightedRegionWithTheInfoWindowBesideTheCurso
                          tk::CMemoryDC dc(nullptr);
                          tk::CSelectObject select(dc.Get(), picture.Get());
                          auto pixel = [&](double x, double y) {
-                             double px = 0.0;
-                             double py = 0.0;
-                             host::DrawingView::instance().transform().toScreen(x, y, px, py);
-                             POINT at{static_cast<LONG>(std::lround(px)), static_cast<LONG>(std::lround(py))};
-                             ClientToScreen(adsw_acadDocWnd(), &at);
+                             const POINT at = ScreenPointOf(x, y);
                              return GetPixel(dc.Get(), at.x - frame.left, at.y - frame.top);
                          };
                          // The highlighted cell is tinted yellow (red and green over
@@ -1018,11 +1021,7 @@ TEST_F(PickInternalPointsTest, ThePlugInsResultWindowListsThePickedRooms)
              tk::CMemoryDC dc(nullptr);
              tk::CSelectObject select(dc.Get(), picture.Get());
              auto drawing = [&](double x, double y) {
-                 double px = 0.0;
-                 double py = 0.0;
-                 host::DrawingView::instance().transform().toScreen(x, y, px, py);
-                 POINT at{static_cast<LONG>(std::lround(px)), static_cast<LONG>(std::lround(py))};
-                 ClientToScreen(adsw_acadDocWnd(), &at);
+                 const POINT at = ScreenPointOf(x, y);
                  return GetPixel(dc.Get(), at.x - frame.left, at.y - frame.top);
              };
              // The selected room under its solid red highlight.
