@@ -146,38 +146,18 @@ protected:
     {
         RECT client{};
         GetClientRect(m_button.Hwnd(), &client);
-        HDC screen = GetDC(nullptr);
-        HDC memory = CreateCompatibleDC(screen);
-        BITMAPINFO info{};
-        info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = client.right;
-        info.bmiHeader.biHeight = -client.bottom;
-        info.bmiHeader.biPlanes = 1;
-        info.bmiHeader.biBitCount = 32;
-        void* bits = nullptr;
-        HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-        HGDIOBJ previous = SelectObject(memory, bitmap);
-        FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
-        DRAWITEMSTRUCT item{};
-        item.CtlType = ODT_BUTTON;
-        item.CtlID = kButtonId;
-        item.itemAction = ODA_DRAWENTIRE;
-        item.itemState = state;
-        item.hwndItem = m_button.Hwnd();
-        item.hDC = memory;
-        item.rcItem = client;
-        EXPECT_EQ(SendMessageW(m_parent.Hwnd(), WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&item)), 1);
-        GdiFlush();
-        ScreenPicture picture;
-        picture.width = client.right;
-        picture.height = client.bottom;
-        const auto* data = static_cast<const std::uint32_t*>(bits);
-        picture.pixels.assign(data, data + picture.width * picture.height);
-        SelectObject(memory, previous);
-        DeleteObject(bitmap);
-        DeleteDC(memory);
-        ReleaseDC(nullptr, screen);
-        return picture;
+        return DrawPicture(client.right, client.bottom, [&](HDC memory, HDC) {
+            FillRect(memory, &client, GetSysColorBrush(COLOR_BTNFACE));
+            DRAWITEMSTRUCT item{};
+            item.CtlType = ODT_BUTTON;
+            item.CtlID = kButtonId;
+            item.itemAction = ODA_DRAWENTIRE;
+            item.itemState = state;
+            item.hwndItem = m_button.Hwnd();
+            item.hDC = memory;
+            item.rcItem = client;
+            EXPECT_EQ(SendMessageW(m_parent.Hwnd(), WM_DRAWITEM, kButtonId, reinterpret_cast<LPARAM>(&item)), 1);
+        });
     }
 
     POINT CellCentre(int cell) const

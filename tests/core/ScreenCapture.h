@@ -22,39 +22,49 @@ struct ScreenPicture {
     }
 };
 
-inline ScreenPicture CaptureWindow(HWND hwnd)
+// A picture of width by height pixels that `draw` paints into a 32-bit
+// memory device context.
+template <class Draw>
+ScreenPicture DrawPicture(int width, int height, Draw draw)
 {
     ScreenPicture picture;
+    if (width <= 0 || height <= 0)
+        return picture;
+    picture.width = width;
+    picture.height = height;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    draw(memory, screen);
+    GdiFlush();
+    const auto* data = static_cast<const std::uint32_t*>(bits);
+    picture.pixels.assign(data, data + static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+inline ScreenPicture CaptureWindow(HWND hwnd)
+{
     // Test programs share one X server and run side by side: the window is
     // brought above the others and given a moment to reach the screen.
     SetWindowPos(GetAncestor(hwnd, GA_ROOT), HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Sleep(200);
     RECT rect{};
     GetWindowRect(hwnd, &rect);
-    picture.width = rect.right - rect.left;
-    picture.height = rect.bottom - rect.top;
-    if (picture.width <= 0 || picture.height <= 0)
-        return picture;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = picture.width;
-    info.bmiHeader.biHeight = -picture.height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    const auto* data = static_cast<const std::uint32_t*>(bits);
-    picture.pixels.assign(data, data + static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height));
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return picture;
+    return DrawPicture(rect.right - rect.left, rect.bottom - rect.top, [&](HDC memory, HDC screen) {
+        BitBlt(memory, 0, 0, rect.right - rect.left, rect.bottom - rect.top, screen, rect.left, rect.top, SRCCOPY);
+    });
 }
 
 inline void SaveBmp(const ScreenPicture& picture, const std::string& path)
