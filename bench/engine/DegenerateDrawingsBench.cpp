@@ -11,7 +11,8 @@
 // - concentric circles: n circles about one centre;
 // - circles through a point: n circles of growing radius, all through the
 //   origin;
-// - star: n lines through one point, closed by a square around them;
+// - star: n lines through one point, from side to side of a square around
+//   it: 2n sectors;
 // - identical bulged polylines: n copies of one closed polyline with arcs;
 // - cut parabola: a quadratic spline over its chord, cut into n regions by
 //   vertical lines; the default spline mode rebuilds the spline from
@@ -118,7 +119,9 @@ void Star(Drawing& d, int n)
 {
     for (int k = 0; k < n; ++k) {
         const double a = kPi * k / n;
-        d.Line(-10 * std::cos(a), -10 * std::sin(a), 10 * std::cos(a), 10 * std::sin(a));
+        // To the square's side: 20 over the larger of |cos| and |sin|.
+        const double reach = 20 / std::fmax(std::fabs(std::cos(a)), std::fabs(std::sin(a)));
+        d.Line(-reach * std::cos(a), -reach * std::sin(a), reach * std::cos(a), reach * std::sin(a));
     }
     d.Line(-20, -20, 20, -20);
     d.Line(20, -20, 20, 20);

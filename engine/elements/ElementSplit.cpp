@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/KrvException.h"
 #include "engine/elements/AbortPoll.h"
+#include "engine/elements/CCrossingHubs.h"
 #include "engine/elements/CEngineWarnings.h"
 #include "engine/elements/CPointGrid.h"
 #include "engine/elements/ElementCleanup.h"
@@ -119,6 +120,9 @@ struct CPairOutcome {
     std::vector<std::pair<CKrvElement*, double>> m_Params;
     std::vector<CIntersectionRecord> m_Records;
     CEngineWarnings::Kept m_Warnings;
+    // The line's crossings with lines, kept until the window's hubs are
+    // noted.
+    std::vector<CLineCrossing> m_LineCrossings;
     // What ended the element's pairs early, rethrown once what came before
     // it is applied, as a single thread would have stopped there.
     std::exception_ptr m_Failure;
@@ -236,7 +240,8 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
 // pair whose curves come within m_MainFuzz is lost; pairs that merely share
 // a large box (long diagonals, concentric circles) are dropped before any
 // intersection is computed.
-std::vector<std::size_t> PairCandidates(const SplitIndex& index, std::size_t reference, double reach)
+std::vector<std::size_t> PairCandidates(const SplitIndex& index, const CCrossingHubs& hubs, std::size_t reference,
+                                        double reach)
 {
     const CKrvElement& e = index.Element(reference);
     const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
@@ -254,7 +259,8 @@ std::vector<std::size_t> PairCandidates(const SplitIndex& index, std::size_t ref
         const GeoBox query(GeoPoint(box.min_corner().x() - reach, box.min_corner().y() - reach),
                            GeoPoint(box.max_corner().x() + reach, box.max_corner().y() + reach));
         index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
-                              if (index.m_Rank[v.second] <= rank || taken.count(v.second) != 0 ||
+                              if (index.m_Rank[v.second] <= rank || hubs.MeetOnlyAtHub(reference, v.second) ||
+                                  taken.count(v.second) != 0 ||
                                   !bg::intersects(v.first, near) || bg::distance(segment.first, v.first) > reach)
                                   return;
                               taken.insert(v.second);
@@ -265,9 +271,37 @@ std::vector<std::size_t> PairCandidates(const SplitIndex& index, std::size_t ref
 }
 
 // Elements handed to a thread of the pair pass at the least, and elements
-// met before their outcomes are applied.
+// met before their outcomes are applied.  The windows start at one element
+// and double: a hub of lines is known after the window of its first line,
+// and the pairs of later windows are left out by it whatever the number of
+// threads.
 constexpr std::size_t kPairChunk = 2048;
 constexpr std::size_t kPairWindow = 16 * kPairChunk;
+
+CCrossingHubs HubsOf(const SplitIndex& index)
+{
+    std::vector<const CKrvElement*> elements;
+    elements.reserve(index.m_Positions.size());
+    for (std::size_t reference = 0; reference < index.m_Positions.size(); ++reference)
+        elements.push_back(&index.Element(reference));
+    return CCrossingHubs(elements);
+}
+
+// E's pairs, in candidate order; a crossing of two lines is kept for the
+// hubs while E is a line of no hub yet.
+void ProcessPairsOf(const SplitIndex& index, const CCrossingHubs& hubs, std::size_t reference, double reach,
+                    CPairOutcome& outcome)
+{
+    CKrvElement& e = index.Element(reference);
+    const bool noteLines = e.m_Kind == kKindLine && !hubs.InHub(reference);
+    for (std::size_t candidate : PairCandidates(index, hubs, reference, reach)) {
+        CKrvElement& c = index.Element(candidate);
+        const std::size_t records = outcome.m_Records.size();
+        ProcessPair(e, c, outcome);
+        if (noteLines && c.m_Kind == kKindLine && outcome.m_Records.size() == records + 1)
+            outcome.m_LineCrossings.push_back(CLineCrossing{candidate, outcome.m_Records.back().m_Point});
+    }
+}
 
 void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& records)
 {
@@ -282,9 +316,11 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
     // order, which keeps the crossings in the order a single thread finds
     // them.  A window at a time, so that the outcomes waiting to be applied
     // take little memory however many elements there are.
+    CCrossingHubs hubs = HubsOf(index);
     std::vector<CPairOutcome> outcomes;
-    for (std::size_t first = 0; first < order.size(); first += kPairWindow) {
-        const std::size_t count = std::min(kPairWindow, order.size() - first);
+    std::size_t window = 1;
+    for (std::size_t first = 0; first < order.size(); first += window, window = std::min(2 * window, kPairWindow)) {
+        const std::size_t count = std::min(window, order.size() - first);
         outcomes.assign(count, CPairOutcome());
         ParallelChunks(count, kPairChunk, [&](std::size_t begin, std::size_t end) {
             struct CKeepWarnings {
@@ -293,10 +329,7 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
             for (std::size_t i = begin; i < end && !IsAbortRequested(); ++i) {
                 CEngineWarnings::KeepOnThisThread(&outcomes[i].m_Warnings);
                 try {
-                    const std::size_t reference = order[first + i];
-                    CKrvElement& e = index.Element(reference);
-                    for (std::size_t candidate : PairCandidates(index, reference, reach))
-                        ProcessPair(e, index.Element(candidate), outcomes[i]);
+                    ProcessPairsOf(index, hubs, order[first + i], reach, outcomes[i]);
                 } catch (...) {
                     outcomes[i].m_Failure = std::current_exception();
                     break;
@@ -309,6 +342,8 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
                 std::rethrow_exception(outcome.m_Failure);
             PollAbort();
         }
+        for (std::size_t i = 0; i < count; ++i)
+            hubs.Note(order[first + i], outcomes[i].m_LineCrossings);
     }
 }
 
@@ -324,9 +359,7 @@ void PassRecords(const SplitIndex& index, const std::vector<CIntersectionRecord>
             std::vector<std::size_t> others = SegmentsAround(index, record.m_Point);
             others.erase(std::remove_if(others.begin(), others.end(),
                                         [&](std::size_t reference) {
-                                            const CKrvElement* candidate = &index.Element(reference);
-                                            return std::find(record.m_Elements.begin(), record.m_Elements.end(),
-                                                             candidate) != record.m_Elements.end();
+                                            return record.m_Elements.count(&index.Element(reference)) != 0;
                                         }),
                          others.end());
             for (std::size_t reference : CandidatesByNumber(index, std::move(others)))

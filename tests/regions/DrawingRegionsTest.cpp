@@ -8,8 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "host/database/AcDbBlockTableRecord.h"
+#include "host/database/AcDbCircle.h"
 #include "host/database/AcDbDatabase.h"
 #include "host/database/AcDbEntity.h"
+#include "host/database/AcDbLine.h"
 #include "host/database/ModelSpace.h"
 #include "host/geometry/AcGeMatrix3d.h"
 #include "tools/regions/DrawingRegions.h"
@@ -43,6 +46,16 @@ void MoveDrawing(AcDbDatabase& database, const AcGeMatrix3d& move)
         EXPECT_EQ(entity->transformBy(move), Acad::eOk);
         entity->close();
     }
+}
+
+void AddToModelSpace(AcDbDatabase& database, AcDbEntity* entity)
+{
+    AcDbBlockTableRecord* space = nullptr;
+    ASSERT_EQ(acdbOpenObject(space, database.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
+    EXPECT_EQ(space->appendAcDbEntity(id, entity), Acad::eOk);
+    entity->close();
+    space->close();
 }
 
 // The longest outer perimeter: the drawing's size, as far as its regions go.
@@ -205,4 +218,86 @@ TEST(DrawingRegions, ASplineTouchingACircleLeavesTheWholeDisc)
     ASSERT_EQ(result.regions.size(), 1u);
     EXPECT_NEAR(result.regions[0].netArea, pi / 4, 1e-6 * pi / 4);
     EXPECT_NEAR(result.regions[0].outerPerimeter, pi, 1e-6 * pi);
+}
+
+// n lines through the origin at angles pi k / n, each from side to side of
+// the square of side 40 about it, cut it into 2n sectors: a triangle, or a
+// quadrilateral where a corner of the square falls between two lines (n is
+// odd, so no line runs into a corner).  Past a few lines through one point
+// the split meets each line's other crossings there at once, not pair by
+// pair; the sectors are the same either way.
+TEST(DrawingRegions, AStarOfLinesThroughOnePointGivesItsSectors)
+{
+    const double pi = 3.14159265358979323846;
+    const auto onSquare = [](double angle) {
+        const double reach = 20.0 / std::fmax(std::fabs(std::cos(angle)), std::fabs(std::sin(angle)));
+        return AcGePoint2d(reach * std::cos(angle), reach * std::sin(angle));
+    };
+    for (int n : {5, 61, 201}) {
+        AcDbDatabase database(true);
+        for (int k = 0; k < n; ++k) {
+            const AcGePoint2d end = onSquare(pi * k / n);
+            AddToModelSpace(database, new AcDbLine(AcGePoint3d(-end.x, -end.y, 0), AcGePoint3d(end.x, end.y, 0)));
+        }
+        const double corners[][2] = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}, {-20, -20}};
+        for (int side = 0; side < 4; ++side)
+            AddToModelSpace(database, new AcDbLine(AcGePoint3d(corners[side][0], corners[side][1], 0),
+                                                   AcGePoint3d(corners[side + 1][0], corners[side + 1][1], 0)));
+        Figures expected;
+        for (int k = 0; k < 2 * n; ++k) {
+            const double from = pi * k / n;
+            const double to = pi * (k + 1) / n;
+            std::vector<AcGePoint2d> ring{AcGePoint2d(0, 0), onSquare(from)};
+            for (int corner = 0; corner < 4; ++corner) {
+                const double angle = pi / 4 + corner * pi / 2;
+                if (from < angle && angle < to)
+                    ring.push_back(AcGePoint2d(20 * std::sqrt(2.0) * std::cos(angle),
+                                               20 * std::sqrt(2.0) * std::sin(angle)));
+            }
+            ring.push_back(onSquare(to));
+            double area = 0.0;
+            double perimeter = 0.0;
+            for (std::size_t i = 0; i < ring.size(); ++i) {
+                const AcGePoint2d& a = ring[i];
+                const AcGePoint2d& b = ring[(i + 1) % ring.size()];
+                area += 0.5 * (a.x * b.y - b.x * a.y);
+                perimeter += a.distanceTo(b);
+            }
+            expected.areas.push_back(area);
+            expected.perimeters.push_back(perimeter);
+        }
+        std::sort(expected.areas.begin(), expected.areas.end());
+        std::sort(expected.perimeters.begin(), expected.perimeters.end());
+        const DrawingRegions result = FindDrawingRegions(database, true);
+        acdbSetWorkingDatabase(nullptr);
+        const Figures found = Sorted(result);
+        ASSERT_EQ(found.areas.size(), expected.areas.size()) << n << " lines";
+        for (std::size_t i = 0; i < found.areas.size(); ++i) {
+            EXPECT_NEAR(found.areas[i], expected.areas[i], 1e-9 * 1600) << n << " lines, sector " << i;
+            EXPECT_NEAR(found.perimeters[i], expected.perimeters[i], 1e-9 * 160) << n << " lines, sector " << i;
+        }
+    }
+}
+
+// n circles of radius k about (k, 0), all through the origin, where each
+// touches the next from inside: the smallest disc and n - 1 crescents of
+// area pi (2k - 1) between circle k - 1 and circle k.
+TEST(DrawingRegions, CirclesThroughOnePointGiveTheirCrescents)
+{
+    const double pi = 3.14159265358979323846;
+    for (int n : {5, 40}) {
+        AcDbDatabase database(true);
+        for (int k = 1; k <= n; ++k)
+            AddToModelSpace(database, new AcDbCircle(AcGePoint3d(k, 0, 0), AcGeVector3d::kZAxis, k));
+        const DrawingRegions result = FindDrawingRegions(database, true);
+        acdbSetWorkingDatabase(nullptr);
+        const Figures found = Sorted(result);
+        ASSERT_EQ(found.areas.size(), static_cast<std::size_t>(n)) << n << " circles";
+        for (int k = 1; k <= n; ++k) {
+            const double area = pi * (2 * k - 1);
+            EXPECT_NEAR(found.areas[k - 1], area, 1e-9 * area) << n << " circles, crescent " << k;
+            const double perimeter = k == 1 ? 2 * pi : 2 * pi * k;
+            EXPECT_NEAR(found.perimeters[k - 1], perimeter, 1e-9 * perimeter) << n << " circles, crescent " << k;
+        }
+    }
 }
