@@ -198,7 +198,7 @@ ZONIMAX_FAMILY(IdenticalLines, 250, 2000);
 ZONIMAX_FAMILY(OverlappingSegments, 125, 1000);
 ZONIMAX_FAMILY(ConcentricCircles, 25, 200);
 ZONIMAX_FAMILY(CirclesThroughAPoint, 25, 200);
-ZONIMAX_FAMILY(Star, 125, 1000);
+ZONIMAX_FAMILY(Star, 125, 4000);
 ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);
 ZONIMAX_FAMILY(CutParabola, 25, 200);
 ZONIMAX_FAMILY(ScaledInserts, 1000, 8000);
