@@ -9,6 +9,8 @@
 // - overlapping segments: a box whose bottom is n segments, each overlapping
 //   the next by half;
 // - concentric circles: n circles about one centre;
+// - nested squares: n closed square polylines about one centre, rings in
+//   rings, each an annulus whose hole is the next one in;
 // - circles through a point: n circles of growing radius, all through the
 //   origin;
 // - star: n lines through one point, from side to side of a square around
@@ -109,6 +111,19 @@ void ConcentricCircles(Drawing& d, int n)
         d.Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, k));
 }
 
+void NestedSquares(Drawing& d, int n)
+{
+    for (int k = 1; k <= n; ++k) {
+        auto* square = new AcDbPolyline;
+        square->addVertexAt(0, AcGePoint2d(-k, -k), 0.0);
+        square->addVertexAt(1, AcGePoint2d(k, -k), 0.0);
+        square->addVertexAt(2, AcGePoint2d(k, k), 0.0);
+        square->addVertexAt(3, AcGePoint2d(-k, k), 0.0);
+        square->setClosed(true);
+        d.Add(square);
+    }
+}
+
 void CirclesThroughAPoint(Drawing& d, int n)
 {
     for (int k = 1; k <= n; ++k)
@@ -196,7 +211,8 @@ void Run(benchmark::State& state, const Family& family)
 
 ZONIMAX_FAMILY(IdenticalLines, 250, 2000);
 ZONIMAX_FAMILY(OverlappingSegments, 125, 1000);
-ZONIMAX_FAMILY(ConcentricCircles, 25, 200);
+ZONIMAX_FAMILY(ConcentricCircles, 100, 1600);
+ZONIMAX_FAMILY(NestedSquares, 100, 800);
 ZONIMAX_FAMILY(CirclesThroughAPoint, 25, 200);
 ZONIMAX_FAMILY(Star, 125, 4000);
 ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);

@@ -11,6 +11,8 @@
 // - grid: a square grid of unit cells, each side its own line;
 // - squares: disjoint unit squares in rows, nothing inside anything;
 // - frame: one frame around disjoint unit squares, all islands of it;
+// - nested: squares about one centre, each inside the next, every one an
+//   island of all that hold it (the deepest nesting a drawing can have);
 // - doubled: a rectangle whose bottom side is split into short lines, each
 //   drawn twice.  Every face walk runs along the long top side, is caught
 //   at the next doubled piece and is discarded, so the walks repeat their
@@ -82,6 +84,16 @@ ElementList Frame(long count)
     AddLine(list, 2 * k, -1, 2 * k, 2 * k);
     AddLine(list, 2 * k, 2 * k, -1, 2 * k);
     AddLine(list, -1, 2 * k, -1, -1);
+    return list;
+}
+
+ElementList Nested(long count)
+{
+    ElementList list;
+    for (long k = 1; k <= count; ++k) {
+        const double half = static_cast<double>(k);
+        AddSquare(list, -half, -half, 2.0 * half);
+    }
     return list;
 }
 
@@ -292,6 +304,7 @@ BENCHMARK_CAPTURE(OuterSelection, frame, Frame)->Arg(10000)->Arg(100000)->Unit(b
 BENCHMARK_CAPTURE(Finish, grid, Grid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Finish, squares, Squares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Finish, frame, Frame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Finish, nested, Nested)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Merge, grid, Grid)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

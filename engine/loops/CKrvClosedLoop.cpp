@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 #include <utility>
 #include <vector>
 
@@ -403,19 +402,29 @@ void CKrvClosedLoop::ResetCaches()
 
 std::deque<const CKrvClosedLoop*> CKrvClosedLoop::OutermostIslands() const
 {
-    // Every loop records every island inside it, at any depth, so an island
-    // that is listed by another island of this loop is a region inside a
-    // hole and not a hole of its own.
-    std::set<const CKrvClosedLoop*> nested;
-    for (const LoopRef& island : m_Islands)
-        for (const LoopRef& inner : island->m_Islands)
-            nested.insert(&*inner);
     std::deque<const CKrvClosedLoop*> outermost;
-    std::set<const CKrvClosedLoop*> seen;
     for (const LoopRef& island : m_Islands)
-        if (nested.count(&*island) == 0 && seen.insert(&*island).second)
-            outermost.push_back(&*island);
+        outermost.push_back(&*island);
     return outermost;
+}
+
+std::deque<const CKrvClosedLoop*> CKrvClosedLoop::AllIslands() const
+{
+    // Depth first, without recursion: the nesting can be as deep as there
+    // are loops.
+    std::deque<const CKrvClosedLoop*> all;
+    std::vector<std::pair<const CKrvClosedLoop*, std::size_t>> stack{{this, 0}};
+    while (!stack.empty()) {
+        auto& top = stack.back();
+        if (top.second == top.first->m_Islands.size()) {
+            stack.pop_back();
+            continue;
+        }
+        const CKrvClosedLoop* island = &*top.first->m_Islands[top.second++];
+        all.push_back(island);
+        stack.emplace_back(island, 0);
+    }
+    return all;
 }
 
 double CKrvClosedLoop::GetArea()
@@ -426,7 +435,7 @@ double CKrvClosedLoop::GetArea()
     // islands that lie in no other island of this one.
     double ringArea = m_SignedArea;
     double curveArea = m_CurveArea;
-    for (const CKrvClosedLoop* island : OutermostIslands()) {
+    for (const LoopRef& island : m_Islands) {
         ringArea -= island->m_SignedArea;
         curveArea -= island->m_CurveArea;
     }
@@ -696,7 +705,7 @@ int CKrvClosedLoop::BuildIslandBoundaries()
     // Only the outermost islands are holes: a closed curve or a region
     // inside an island lies in a hole already cut, and a hole list of its
     // own would subtract it a second time.
-    for (const CKrvClosedLoop* island : OutermostIslands()) {
+    for (const LoopRef& island : m_Islands) {
         if (island->m_SingleElement != nullptr)
             singles.push_back(island->m_SingleElement);
         else

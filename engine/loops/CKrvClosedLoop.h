@@ -75,13 +75,24 @@ public:
     // The islands that lie in no other island of this loop: the holes of the
     // face.  Deeper islands are regions inside those holes.
     std::deque<const CKrvClosedLoop*> OutermostIslands() const;
+    // Every island of this loop, at any depth: the outermost ones, each
+    // followed by the islands it holds.
+    std::deque<const CKrvClosedLoop*> AllIslands() const;
+    std::size_t IslandCount() const { return m_IslandCount; }
     int BuildBoundary(int mode, BoundaryEntities& out) const;
     int MakeSolidHatch(const VertexList& outline, BoundaryEntities& out) const;
 
     static int BuildPointDeque(const CTracePath& path, PointMap& points);
     static int PathToVertexList(const CTracePath& path, VertexList& vertices);
 
+    // The loops of the same list that lie inside this one and in no other
+    // of its islands, in the order of their label points in FindIslands'
+    // tree.  Nested regions form a tree: recording every island at every
+    // depth would make n nested rings cost n^2 entries, and every walk of
+    // the record as much again.
     std::deque<LoopRef> m_Islands;
+    // The islands at every depth: these and all they hold.
+    std::size_t m_IslandCount = 0;
     LoopPolygon m_Polygon;
     CTracePath m_Path;
     std::deque<VertexList> m_HoleLists;

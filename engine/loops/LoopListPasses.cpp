@@ -1,10 +1,12 @@
 #include "engine/loops/LoopListPasses.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <utility>
 #include <vector>
 
+#include <boost/iterator/function_output_iterator.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
 #include "core/KrvException.h"
@@ -22,10 +24,22 @@ using LabelValue = std::pair<LoopPoint, std::size_t>;
 using LabelTree = bgi::rtree<LabelValue, bgi::rstar<16, 4, 4, 32>>;
 using BoxValue = std::pair<LoopBox, std::size_t>;
 using BoxTree = bgi::rtree<BoxValue, bgi::quadratic<16, 4>>;
+// A loop's box at the height of its place in the area order: a query
+// above a point meets the boxes that hold it in that order.
+using RankedPoint = bg::model::point<double, 3, bg::cs::cartesian>;
+using RankedBox = bg::model::box<RankedPoint>;
+using RankedBoxValue = std::pair<RankedBox, std::size_t>;
+using RankedBoxTree = bgi::rtree<RankedBoxValue, bgi::quadratic<16, 4>>;
 
 LoopBox BoxOf(const CKrvClosedLoop& loop)
 {
     return LoopBox(LoopPoint(loop.m_BoxMin.x, loop.m_BoxMin.y), LoopPoint(loop.m_BoxMax.x, loop.m_BoxMax.y));
+}
+
+bool FiniteBox(const CKrvClosedLoop& loop)
+{
+    return std::isfinite(loop.m_BoxMin.x) && std::isfinite(loop.m_BoxMin.y) && std::isfinite(loop.m_BoxMax.x) &&
+           std::isfinite(loop.m_BoxMax.y);
 }
 
 bool StrictlyInside(const AcGePoint2d& point, const CKrvClosedLoop& loop)
@@ -71,31 +85,83 @@ int FindIslands(LoopList& loops)
         return kKrvFailed;
     // Smallest first; stable, so equal areas keep their order.
     const auto keyed = StableSortByKey(loops, [](const CKrvClosedLoop& loop) { return loop.m_SignedArea; });
-    // The label points and areas beside the loops, so that a label in a
-    // loop's box is passed over without reading its own loop.
+    const std::size_t count = keyed.size();
+    // An island list follows the order in which a query of the label
+    // points meets them; the net area subtracts the holes in that order.
     std::vector<LabelValue> labels;
-    labels.reserve(keyed.size());
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
+    labels.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
         const AcGePoint2d& label = keyed[i].second->m_LabelPoint;
         labels.emplace_back(LoopPoint(label.x, label.y), i);
     }
-    const LabelTree tree(labels.begin(), labels.end());
-    std::vector<LabelValue> hits;
-    for (std::size_t i = 0; i < keyed.size(); ++i) {
-        const LoopRef& a = keyed[i].second;
+    const LabelTree labelTree(labels.begin(), labels.end());
+    std::vector<std::size_t> labelOrder(count, 0);
+    std::size_t met = 0;
+    labelTree.query(bgi::satisfies([](const LabelValue&) { return true; }),
+                    boost::make_function_output_iterator([&](const LabelValue& v) { labelOrder[v.second] = met++; }));
+    // The boxes of the loops whose ring can hold a point, each at the height
+    // of its place in the area order.
+    std::vector<RankedBoxValue> boxes;
+    boxes.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const CKrvClosedLoop& loop = *keyed[i].second;
+        if (loop.m_Polygon.outer().size() >= 4 && FiniteBox(loop)) {
+            const double place = static_cast<double>(i);
+            boxes.emplace_back(RankedBox(RankedPoint(loop.m_BoxMin.x, loop.m_BoxMin.y, place),
+                                         RankedPoint(loop.m_BoxMax.x, loop.m_BoxMax.y, place)),
+                               i);
+        }
+    }
+    const RankedBoxTree boxTree(boxes.begin(), boxes.end());
+    // A loop's nearest enclosing loop: of the larger loops whose box holds
+    // its label point, the smallest whose ring holds it.  The rings nest,
+    // so the larger ones that hold it hold that one too, and the loop is
+    // an island of each of them through it.  The boxes above the label
+    // point are met smallest loop first, and the ring tests stop at the
+    // first that holds: n nested rings cost n ring tests, not n^2.
+    constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    std::vector<std::size_t> enclosing(count, kNone);
+    std::size_t larger = 0;
+    for (std::size_t i = 0; i < count; ++i) {
         const double area = keyed[i].first;
-        hits.clear();
-        tree.query(bgi::intersects(BoxOf(*a)), std::back_inserter(hits));
-        for (const LabelValue& hit : hits) {
-            if (hit.second == i || !(area > keyed[hit.second].first) ||
-                !StrictlyInside(AcGePoint2d(hit.first.x(), hit.first.y()), *a))
-                continue;
-            const LoopRef& b = keyed[hit.second].second;
-            a->m_Islands.push_back(b);
-            b->m_IslandFlag = 1;
+        while (larger < count && !(keyed[larger].first > area))
+            ++larger;
+        if (larger == count)
+            break;
+        const AcGePoint2d& label = keyed[i].second->m_LabelPoint;
+        const RankedBox above(RankedPoint(label.x, label.y, static_cast<double>(larger)),
+                              RankedPoint(label.x, label.y, static_cast<double>(count)));
+        const RankedPoint from(label.x, label.y, static_cast<double>(i));
+        for (auto hit = boxTree.qbegin(bgi::intersects(above) && bgi::nearest(from, static_cast<unsigned>(count)));
+             hit != boxTree.qend(); ++hit) {
+            if (StrictlyInside(label, *keyed[hit->second].second)) {
+                enclosing[i] = hit->second;
+                break;
+            }
         }
         PollAbort();
     }
+    // Each island joins the list of its nearest enclosing loop in label
+    // order; the count at every depth gathers from the smallest up (an
+    // enclosing loop is always larger, so it comes later).
+    std::vector<std::pair<std::size_t, std::size_t>> joins;
+    std::vector<std::size_t> held(count, 0);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (enclosing[i] == kNone)
+            continue;
+        joins.emplace_back(enclosing[i], i);
+        held[enclosing[i]] += 1 + held[i];
+    }
+    std::sort(joins.begin(), joins.end(), [&](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : labelOrder[a.second] < labelOrder[b.second];
+    });
+    for (const auto& join : joins) {
+        const LoopRef& b = keyed[join.second].second;
+        keyed[join.first].second->m_Islands.push_back(b);
+        b->m_IslandFlag = 1;
+    }
+    for (std::size_t i = 0; i < count; ++i)
+        keyed[i].second->m_IslandCount += held[i];
     return kKrvDone;
 }
 
@@ -103,6 +169,7 @@ int ResetIslands(LoopList& loops)
 {
     for (CKrvClosedLoop& loop : loops) {
         loop.m_Islands.clear();
+        loop.m_IslandCount = 0;
         loop.m_HolesBuilt = false;
         loop.ResetCaches();
     }

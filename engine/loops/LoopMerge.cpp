@@ -177,12 +177,22 @@ void DropFacesOutsideUnion(LoopList& faces, const InsideSides& inside)
 {
     std::set<const CKrvClosedLoop*> inUnion;
     std::set<const CKrvClosedLoop*> holes;
+    // The islands of the union's faces at every depth, each reached once
+    // however the faces nest.
+    std::vector<const CKrvClosedLoop*> reached;
     for (const CKrvClosedLoop& face : faces) {
         if (!LiesInUnion(face, inside))
             continue;
         inUnion.insert(&face);
         for (const LoopRef& island : face.m_Islands)
-            holes.insert(&*island);
+            reached.push_back(&*island);
+    }
+    while (!reached.empty()) {
+        const CKrvClosedLoop* island = reached.back();
+        reached.pop_back();
+        if (holes.insert(island).second)
+            for (const LoopRef& inner : island->m_Islands)
+                reached.push_back(&*inner);
     }
     const auto goes = [&](const CKrvClosedLoop& face) { return inUnion.count(&face) == 0 && holes.count(&face) == 0; };
     for (CKrvClosedLoop& face : faces) {
@@ -190,8 +200,10 @@ void DropFacesOutsideUnion(LoopList& faces, const InsideSides& inside)
         face.m_Islands.erase(std::remove_if(face.m_Islands.begin(), face.m_Islands.end(),
                                             [&](const LoopRef& island) { return goes(*island); }),
                              face.m_Islands.end());
-        if (face.m_Islands.size() != before)
+        if (face.m_Islands.size() != before) {
+            face.m_IslandCount = face.AllIslands().size();
             face.ResetCaches();
+        }
     }
     for (auto face = faces.begin(); face != faces.end();) {
         if (goes(*face))

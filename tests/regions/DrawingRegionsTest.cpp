@@ -13,6 +13,7 @@
 #include "host/database/AcDbDatabase.h"
 #include "host/database/AcDbEntity.h"
 #include "host/database/AcDbLine.h"
+#include "host/database/AcDbPolyline.h"
 #include "host/database/ModelSpace.h"
 #include "host/geometry/AcGeMatrix3d.h"
 #include "tools/regions/DrawingRegions.h"
@@ -298,6 +299,52 @@ TEST(DrawingRegions, CirclesThroughOnePointGiveTheirCrescents)
             EXPECT_NEAR(found.areas[k - 1], area, 1e-9 * area) << n << " circles, crescent " << k;
             const double perimeter = k == 1 ? 2 * pi : 2 * pi * k;
             EXPECT_NEAR(found.perimeters[k - 1], perimeter, 1e-9 * perimeter) << n << " circles, crescent " << k;
+        }
+    }
+}
+
+// Rings in rings: n circles about one centre, and n squares about another,
+// each a closed polyline.  Every ring but the smallest is an annulus whose
+// hole is the next ring in; it counts every ring inside it among its
+// islands, however deep.  With island detection off only the outermost
+// rings stay, whole.
+TEST(DrawingRegions, NestedRingsAreAnnuliThatCountEveryRingInside)
+{
+    const double pi = 3.14159265358979323846;
+    const int n = 40;
+    for (const bool islands : {true, false}) {
+        AcDbDatabase database(true);
+        for (int k = 1; k <= n; ++k) {
+            AddToModelSpace(database, new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, k));
+            auto* square = new AcDbPolyline;
+            square->addVertexAt(0, AcGePoint2d(200 - k, -k));
+            square->addVertexAt(1, AcGePoint2d(200 + k, -k));
+            square->addVertexAt(2, AcGePoint2d(200 + k, k));
+            square->addVertexAt(3, AcGePoint2d(200 - k, k));
+            square->setClosed(true);
+            AddToModelSpace(database, square);
+        }
+        const DrawingRegions result = FindDrawingRegions(database, islands);
+        acdbSetWorkingDatabase(nullptr);
+        ASSERT_EQ(result.regions.size(), islands ? 2u * n : 2u) << islands;
+        std::vector<bool> seen(2 * n, false);
+        for (const RegionMeasures& region : result.regions) {
+            const bool round = region.labelPoint.x < 100;
+            // The ring's size from its perimeter: 2 pi k or 8 k.
+            const double k = std::round(region.outerPerimeter / (round ? 2 * pi : 8.0));
+            ASSERT_TRUE(k >= 1 && k <= n) << region.outerPerimeter;
+            const double outer = round ? pi * k * k : 4 * k * k;
+            const double inner = round ? pi * (k - 1) * (k - 1) : 4 * (k - 1) * (k - 1);
+            const double area = islands ? outer - inner : outer;
+            EXPECT_NEAR(region.netArea, area, 1e-9 * area) << (round ? "circle " : "square ") << k;
+            EXPECT_NEAR(region.outerPerimeter, round ? 2 * pi * k : 8 * k, 1e-9 * 8 * k);
+            EXPECT_EQ(region.islands, islands ? static_cast<std::size_t>(k) - 1 : 0u) << k;
+            const std::size_t slot = static_cast<std::size_t>(k) - 1 + (round ? 0 : n);
+            EXPECT_FALSE(seen[slot]) << k;
+            seen[slot] = true;
+        }
+        if (!islands) {
+            EXPECT_TRUE(seen[n - 1] && seen[2 * n - 1]);
         }
     }
 }

@@ -82,7 +82,7 @@ void CollectRegions(CDivData& context, DrawingRegions& result)
         RegionMeasures measures;
         measures.netArea = region.GetArea();
         measures.outerPerimeter = region.GetPerimeter();
-        measures.islands = region.m_Islands.size();
+        measures.islands = region.IslandCount();
         measures.labelPoint = AcGePoint3d(region.m_LabelPoint.x, region.m_LabelPoint.y, 0.0);
         measures.labelPoint.transformBy(toDrawing);
         result.regions.push_back(measures);

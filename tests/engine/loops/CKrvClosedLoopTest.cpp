@@ -195,10 +195,12 @@ TEST_F(ClosedLoopTest, CopyTakesANewSerialAndNoIslands)
     TraceFaceLoops(list, faces);
     ASSERT_EQ(faces.size(), 2u);
     faces.front().m_Islands.push_back(std::next(faces.begin()));
+    faces.front().m_IslandCount = 1;
     const CKrvClosedLoop copy(faces.front());
     EXPECT_NE(copy.m_Serial, faces.front().m_Serial);
     EXPECT_GT(copy.m_Serial, faces.back().m_Serial);
     EXPECT_TRUE(copy.m_Islands.empty());
+    EXPECT_EQ(copy.IslandCount(), 0u);
     EXPECT_DOUBLE_EQ(copy.SignedArea(), faces.front().SignedArea());
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <set>
 #include <sstream>
@@ -164,17 +165,28 @@ TEST_F(LoopListPassesTest, IslandsAreRecordedAtEveryDepth)
     EXPECT_EQ(FindIslands(faces), kKrvDone);
     std::vector<std::pair<std::size_t, int>> obtained;
     for (const CKrvClosedLoop& loop : faces)
-        obtained.emplace_back(loop.m_Islands.size(), loop.m_IslandFlag);
+        obtained.emplace_back(loop.IslandCount(), loop.m_IslandFlag);
     // Sorted by signed area: the three unit squares (the innermost and the
     // two side by side, equal, so neither is an island of the other), then
     // the squares of 2 and 3.
     EXPECT_EQ(obtained, (std::vector<std::pair<std::size_t, int>>{{0, 1}, {0, 0}, {0, 0}, {1, 1}, {2, 0}}));
+    // The largest holds the middle square, the middle one the smallest: the
+    // holes of each are the islands in no other of its islands.
+    const CKrvClosedLoop& smallest = faces.front();
+    const CKrvClosedLoop& middle = *std::next(faces.begin(), 3);
+    const CKrvClosedLoop& largest = faces.back();
+    EXPECT_EQ(largest.OutermostIslands(), (std::deque<const CKrvClosedLoop*>{&middle}));
+    EXPECT_EQ(largest.AllIslands(), (std::deque<const CKrvClosedLoop*>{&middle, &smallest}));
+    EXPECT_EQ(middle.OutermostIslands(), (std::deque<const CKrvClosedLoop*>{&smallest}));
+    EXPECT_TRUE(smallest.AllIslands().empty());
 
     ResetIslands(faces);
     RemoveIslandLoops(faces);
     ASSERT_EQ(faces.size(), 3u);
-    for (CKrvClosedLoop& loop : faces)
+    for (CKrvClosedLoop& loop : faces) {
         EXPECT_TRUE(loop.m_Islands.empty());
+        EXPECT_EQ(loop.IslandCount(), 0u);
+    }
     EXPECT_DOUBLE_EQ(faces.back().GetArea(), 9.0);
     LoopList empty;
     EXPECT_EQ(FindIslands(empty), kKrvFailed);
