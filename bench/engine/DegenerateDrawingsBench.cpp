@@ -11,6 +11,13 @@
 // - concentric circles: n circles about one centre;
 // - nested squares: n closed square polylines about one centre, rings in
 //   rings, each an annulus whose hole is the next one in;
+// - concentric ellipses: n closed ellipses of ratio 1/2 about one centre.
+// Rings 1 apart about one centre each come within the split's reach (about
+// nine tolerances, and the tolerance grows with the outermost ring) of a
+// fixed share of the others, n/16 of the circles, so past a few dozen rings
+// the pairs the split must try grow as n^2, whatever the loop passes cost.
+// Beyond about 900 squares or 190 ellipses neighbouring rings come within
+// one tolerance, which joins them into other regions.
 // - circles through a point: n circles of growing radius, all through the
 //   origin;
 // - star: n lines through one point, from side to side of a square around
@@ -34,6 +41,7 @@
 #include "host/database/AcDbBlockTableRecord.h"
 #include "host/database/AcDbCircle.h"
 #include "host/database/AcDbDatabase.h"
+#include "host/database/AcDbEllipse.h"
 #include "host/database/AcDbLine.h"
 #include "host/database/AcDbPolyline.h"
 #include "host/database/AcDbSpline.h"
@@ -122,6 +130,13 @@ void NestedSquares(Drawing& d, int n)
         square->setClosed(true);
         d.Add(square);
     }
+}
+
+void ConcentricEllipses(Drawing& d, int n)
+{
+    for (int k = 1; k <= n; ++k)
+        d.Add(new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(2.0 * k, 0, 0), 0.5, 0.0,
+                              2 * kPi));
 }
 
 void CirclesThroughAPoint(Drawing& d, int n)
@@ -213,6 +228,7 @@ ZONIMAX_FAMILY(IdenticalLines, 250, 2000);
 ZONIMAX_FAMILY(OverlappingSegments, 125, 1000);
 ZONIMAX_FAMILY(ConcentricCircles, 100, 1600);
 ZONIMAX_FAMILY(NestedSquares, 100, 800);
+ZONIMAX_FAMILY(ConcentricEllipses, 25, 128);
 ZONIMAX_FAMILY(CirclesThroughAPoint, 25, 200);
 ZONIMAX_FAMILY(Star, 125, 4000);
 ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);
