@@ -1,7 +1,6 @@
 #include "engine/elements/CCrossingHubs.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/elements/CKrvElement.h"
 #include "engine/elements/FuzzValues.h"
@@ -39,6 +38,8 @@ CCrossingHubs::CCrossingHubs(const std::vector<const CKrvElement*>& elements)
         m_Lines[i].m_IsLine = true;
         m_Lines[i].m_Start = segment->startPoint();
         m_Lines[i].m_End = segment->endPoint();
+        m_Lines[i].m_Along = m_Lines[i].m_End - m_Lines[i].m_Start;
+        m_Lines[i].m_AlongSqrd = m_Lines[i].m_Along.lengthSqrd();
     }
 }
 
@@ -83,23 +84,21 @@ void CCrossingHubs::Note(std::size_t reference, const std::vector<CLineCrossing>
 
 bool CCrossingHubs::CrossOnlyAt(const AcGePoint2d& hub, std::size_t a, std::size_t b) const
 {
+    // Met for every pair of a hub's lines: squares, not lengths.
     const CLine& p = m_Lines[a];
     const CLine& q = m_Lines[b];
-    const AcGeVector2d u = p.m_End - p.m_Start;
-    const AcGeVector2d v = q.m_End - q.m_Start;
-    const double denominator = Cross(u, v);
+    const double denominator = Cross(p.m_Along, q.m_Along);
     if (!(denominator != 0.0))
         return false;
-    const AcGePoint2d crossing = p.m_Start + u * (Cross(q.m_Start - p.m_Start, v) / denominator);
-    if (!(crossing.distanceTo(hub) <= kHubReach * g_fuzz.m_ElementalFuzz))
+    const AcGePoint2d crossing = p.m_Start + p.m_Along * (Cross(q.m_Start - p.m_Start, q.m_Along) / denominator);
+    const double reach = kHubReach * g_fuzz.m_ElementalFuzz;
+    if (!((crossing - hub).lengthSqrd() <= reach * reach))
         return false;
     const double clearance = kEndClearance * g_fuzz.m_MainFuzz;
-    const double uLength = u.length();
-    const double vLength = v.length();
-    const auto clear = [clearance](const CLine& line, const AcGeVector2d& direction, double length,
-                                   const AcGePoint2d& end) {
-        return std::abs(Cross(direction, end - line.m_Start)) > clearance * length;
+    const double clearanceSqrd = clearance * clearance;
+    const auto clear = [clearanceSqrd](const CLine& line, const AcGePoint2d& end) {
+        const double cross = Cross(line.m_Along, end - line.m_Start);
+        return cross * cross > clearanceSqrd * line.m_AlongSqrd;
     };
-    return clear(q, v, vLength, p.m_Start) && clear(q, v, vLength, p.m_End) && clear(p, u, uLength, q.m_Start) &&
-           clear(p, u, uLength, q.m_End);
+    return clear(q, p.m_Start) && clear(q, p.m_End) && clear(p, q.m_Start) && clear(p, q.m_End);
 }

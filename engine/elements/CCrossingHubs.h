@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/geometry/AcGePoint2d.h"
+#include "host/geometry/AcGeVector2d.h"
 
 class CKrvElement;
 
@@ -50,6 +51,8 @@ private:
         bool m_IsLine = false;
         AcGePoint2d m_Start;
         AcGePoint2d m_End;
+        AcGeVector2d m_Along;
+        double m_AlongSqrd = 0.0;
     };
 
     bool CrossOnlyAt(const AcGePoint2d& hub, std::size_t a, std::size_t b) const;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
-#include <unordered_set>
 #include <vector>
 
 #include <boost/format.hpp>
@@ -239,16 +238,16 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
 // chord step for arcs, the 0.7 x m_MainFuzz thinning for splines), so no
 // pair whose curves come within m_MainFuzz is lost; pairs that merely share
 // a large box (long diagonals, concentric circles) are dropped before any
-// intersection is computed.
+// intersection is computed.  taken holds a mark per reference, all clear,
+// and is left so.
 std::vector<std::size_t> PairCandidates(const SplitIndex& index, const CCrossingHubs& hubs, std::size_t reference,
-                                        double reach)
+                                        double reach, std::vector<char>& taken)
 {
     const CKrvElement& e = index.Element(reference);
     const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
     const GeoBox near = GrownBox(e.m_BoxMin, e.m_BoxMax, g_fuzz.m_MainFuzz);
     const std::size_t rank = index.m_Rank[reference];
     std::vector<std::size_t> hits;
-    std::unordered_set<std::size_t> taken;
     // Elements of lower rank are out of the index: every pair is met once.
     // Each of the element's own segments asks only round itself: the box of
     // a large element holds every smaller one inside it (nested circles),
@@ -260,13 +259,15 @@ std::vector<std::size_t> PairCandidates(const SplitIndex& index, const CCrossing
                            GeoPoint(box.max_corner().x() + reach, box.max_corner().y() + reach));
         index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
                               if (index.m_Rank[v.second] <= rank || hubs.MeetOnlyAtHub(reference, v.second) ||
-                                  taken.count(v.second) != 0 ||
+                                  taken[v.second] != 0 ||
                                   !bg::intersects(v.first, near) || bg::distance(segment.first, v.first) > reach)
                                   return;
-                              taken.insert(v.second);
+                              taken[v.second] = 1;
                               hits.push_back(v.second);
                           }));
     }
+    for (std::size_t hit : hits)
+        taken[hit] = 0;
     return CandidatesByNumber(index, std::move(hits));
 }
 
@@ -290,11 +291,11 @@ CCrossingHubs HubsOf(const SplitIndex& index)
 // E's pairs, in candidate order; a crossing of two lines is kept for the
 // hubs while E is a line of no hub yet.
 void ProcessPairsOf(const SplitIndex& index, const CCrossingHubs& hubs, std::size_t reference, double reach,
-                    CPairOutcome& outcome)
+                    std::vector<char>& taken, CPairOutcome& outcome)
 {
     CKrvElement& e = index.Element(reference);
     const bool noteLines = e.m_Kind == kKindLine && !hubs.InHub(reference);
-    for (std::size_t candidate : PairCandidates(index, hubs, reference, reach)) {
+    for (std::size_t candidate : PairCandidates(index, hubs, reference, reach, taken)) {
         CKrvElement& c = index.Element(candidate);
         const std::size_t records = outcome.m_Records.size();
         ProcessPair(e, c, outcome);
@@ -326,10 +327,13 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
             struct CKeepWarnings {
                 ~CKeepWarnings() { CEngineWarnings::KeepOnThisThread(nullptr); }
             } keeping;
+            // The candidates taken for the element at hand, one mark per
+            // element of the pass.
+            std::vector<char> taken(index.m_Positions.size(), 0);
             for (std::size_t i = begin; i < end && !IsAbortRequested(); ++i) {
                 CEngineWarnings::KeepOnThisThread(&outcomes[i].m_Warnings);
                 try {
-                    ProcessPairsOf(index, hubs, order[first + i], reach, outcomes[i]);
+                    ProcessPairsOf(index, hubs, order[first + i], reach, taken, outcomes[i]);
                 } catch (...) {
                     outcomes[i].m_Failure = std::current_exception();
                     break;

@@ -17,6 +17,7 @@
 #include "engine/elements/CEngineWarnings.h"
 #include "engine/elements/CPointGrid.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/loops/CNodeTurnOrder.h"
 
 namespace {
 
@@ -188,6 +189,7 @@ CBoundaryNodeGraph& CBoundaryNodeGraph::operator=(const CBoundaryNodeGraph& othe
             NoteChanged(node.first);
         m_Nodes = other.m_Nodes;
         m_SelfClosed = other.m_SelfClosed;
+        m_TurnOrders.clear();
         for (const auto& node : m_Nodes)
             NoteChanged(node.first);
     }
@@ -196,12 +198,14 @@ CBoundaryNodeGraph& CBoundaryNodeGraph::operator=(const CBoundaryNodeGraph& othe
 
 void CBoundaryNodeGraph::AddEntry(const CKrvBoundaryNode& entry)
 {
+    m_TurnOrders.clear();
     m_Nodes[entry.m_HomeNode].insert(entry);
     NoteChanged(entry.m_HomeNode);
 }
 
 void CBoundaryNodeGraph::AddEntries(std::vector<CKrvBoundaryNode>& entries)
 {
+    m_TurnOrders.clear();
     // In node order, then in the sets' element order (number, then
     // address), the keys read once.  Stable: of two entries of one element
     // at one node (which the sets hold once) the first goes in, as one by
@@ -262,6 +266,7 @@ int CBoundaryNodeGraph::Clear()
         NoteChanged(node.first);
     m_Nodes.clear();
     m_SelfClosed.clear();
+    m_TurnOrders.clear();
     return kKrvDone;
 }
 
@@ -443,6 +448,34 @@ AcGePoint2d CBoundaryNodeGraph::FirstHomePoint() const
     return m_Nodes.begin()->second.begin()->HomePoint();
 }
 
+const CKrvBoundaryNode* CBoundaryNodeGraph::EntryOf(const NodeSet& set, const CKrvElement* element)
+{
+    CKrvBoundaryNode probe;
+    probe.m_Element = const_cast<CKrvElement*>(element);
+    const auto found = set.find(probe);
+    return found == set.end() ? nullptr : &*found;
+}
+
+std::function<bool(const CKrvElement*)> CBoundaryNodeGraph::PresentAt(const NodeSet& set)
+{
+    return [&set](const CKrvElement* element) { return EntryOf(set, element) != nullptr; };
+}
+
+CNodeTurnOrder* CBoundaryNodeGraph::TurnOrderOf(int node, const NodeSet& set) const
+{
+    if (set.size() < CNodeTurnOrder::kLeastEdges)
+        return nullptr;
+    auto found = m_TurnOrders.find(node);
+    if (found == m_TurnOrders.end()) {
+        std::vector<std::pair<const CKrvElement*, AcGeVector2d>> edges;
+        edges.reserve(set.size());
+        for (const CKrvBoundaryNode& entry : set)
+            edges.emplace_back(entry.m_Element, entry.Direction(entry.HomeEnd()));
+        found = m_TurnOrders.emplace(node, std::make_unique<CNodeTurnOrder>(edges)).first;
+    }
+    return found->second.get();
+}
+
 int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBoundaryNode& entry1, bool& found) const
 {
     found = false;
@@ -458,15 +491,29 @@ int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBounda
     // From (-1, 0) the edges of the leftmost node run from about pi/2
     // (straight down) over pi (right) to about 3 pi/2 (straight up).
     const AcGeVector2d reference(-1.0, 0.0);
-    KeyedEntries keyed;
-    for (const CKrvBoundaryNode& entry : start)
-        keyed.push_back(CKeyedEntry{entry.TurnKey(reference), &entry});
-    SortByTurn(keyed);
     const CKrvBoundaryNode* chosen = nullptr;
-    if (mode == TurnOutline)
-        chosen = keyed.front().m_Entry;
-    else if (mode == TurnFace && keyed.size() >= 2)
-        chosen = keyed[keyed.size() - 2].m_Entry;
+    const CKrvBoundaryNode* uppermost = nullptr;
+    const CKrvElement* least = nullptr;
+    const CKrvElement* secondGreatest = nullptr;
+    const CKrvElement* greatest = nullptr;
+    CNodeTurnOrder* order = TurnOrderOf(m_Nodes.begin()->first, start);
+    if (order != nullptr && order->StartTurns(reference, PresentAt(start), least, secondGreatest, greatest)) {
+        if (mode == TurnOutline)
+            chosen = EntryOf(start, least);
+        else if (mode == TurnFace)
+            chosen = EntryOf(start, secondGreatest);
+        uppermost = EntryOf(start, greatest);
+    } else {
+        KeyedEntries keyed;
+        for (const CKrvBoundaryNode& entry : start)
+            keyed.push_back(CKeyedEntry{entry.TurnKey(reference), &entry});
+        SortByTurn(keyed);
+        if (mode == TurnOutline)
+            chosen = keyed.front().m_Entry;
+        else if (mode == TurnFace && keyed.size() >= 2)
+            chosen = keyed[keyed.size() - 2].m_Entry;
+        uppermost = keyed.back().m_Entry;
+    }
     if (chosen == nullptr)
         return kKrvDone;
     // The walk starts as if it had just arrived along the chosen edge and
@@ -482,7 +529,7 @@ int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBounda
         return kKrvDone;
     }
     entry0 = *twin;
-    entry1 = *keyed.back().m_Entry;
+    entry1 = *uppermost;
     found = true;
     return kKrvDone;
 }
@@ -496,6 +543,15 @@ int CBoundaryNodeGraph::PickNextEdge(const CKrvBoundaryNode& current, int mode, 
         return kKrvEmptyInput;
     }
     const AcGeVector2d back = current.Direction(current.m_FarEnd);
+    if (mode == TurnFace) {
+        CNodeTurnOrder* order = TurnOrderOf(node->first, node->second);
+        if (order != nullptr) {
+            if (const CKrvElement* turn = order->FaceTurn(back, current.m_Element, PresentAt(node->second))) {
+                next = *EntryOf(node->second, turn);
+                return kKrvDone;
+            }
+        }
+    }
     const double backCurvature = current.Curvature(current.m_FarEnd);
     KeyedEntries keyed;
     for (const CKrvBoundaryNode& entry : node->second) {

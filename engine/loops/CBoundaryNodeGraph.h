@@ -10,12 +10,15 @@
 // nodes it touched, so that a walk-and-remove pass over a large drawing
 // stays proportional to what it removes.
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <vector>
 
 #include "engine/elements/CKrvElement.h"
 #include "engine/loops/CKrvBoundaryNode.h"
+#include "engine/loops/CNodeTurnOrder.h"
 #include "engine/loops/CTracePath.h"
 
 using NodeSet = std::set<CKrvBoundaryNode, IterSetNodeComp>;
@@ -82,11 +85,18 @@ private:
     void PruneAt(const std::set<int>& nodes);
     void EraseNodes(const std::set<int>& eraseSet);
     void NoteChanged(int node);
+    static const CKrvBoundaryNode* EntryOf(const NodeSet& set, const CKrvElement* element);
+    static std::function<bool(const CKrvElement*)> PresentAt(const NodeSet& set);
+    // The kept turn order of a node of many edges, read at its first
+    // visit; null for a node of few.
+    CNodeTurnOrder* TurnOrderOf(int node, const NodeSet& set) const;
 
     NodeMap m_Nodes;
     std::vector<CKrvElement*> m_SelfClosed;
     bool m_LogChanges = false;
     std::vector<int> m_Changed;
+    // Only the walks read these; any entry added or a copy taken drops them.
+    mutable std::map<int, std::unique_ptr<CNodeTurnOrder>> m_TurnOrders;
 };
 
 int BuildNodeGraph(const ElementList& elements, CBoundaryNodeGraph& graph);

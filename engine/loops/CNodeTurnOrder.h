@@ -1,0 +1,58 @@
+#pragma once
+// The edges of one node in the order of the directions they leave it in,
+// for a node where many edges meet (the centre of a star of lines).  The
+// walks visit such a node once per face round it, and the turn rule would
+// key and sort all of its edges at every visit; here the order is read
+// once, and the edge a walk takes is found by a search next to the arrival.
+// Edges that the walks remove meanwhile are dropped from the order when a
+// search meets them.
+//
+// An answer is given only where it is clear: no other edge leaves within
+// kClearAngle of the chosen one, nor of the arrival's way back, so that
+// the rule's own keys (with their tie and tangent rules) pick the same
+// edge.  Otherwise the caller keys and sorts the node as usual.
+#include <cstddef>
+#include <functional>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "host/geometry/AcGeVector2d.h"
+
+class CKrvElement;
+
+class CNodeTurnOrder {
+public:
+    // Nodes with fewer edges are keyed and sorted at every visit.
+    static constexpr std::size_t kLeastEdges = 64;
+    static constexpr double kClearAngle = 1e-7;
+
+    // Whether the element still has its entry at the node.
+    using Present = std::function<bool(const CKrvElement*)>;
+
+    // Each edge's element and the unit direction in which it leaves the node.
+    explicit CNodeTurnOrder(const std::vector<std::pair<const CKrvElement*, AcGeVector2d>>& edges);
+
+    // The edge the face walk leaves by after arriving along arrival, whose
+    // way back leaves the node along back: the first counter-clockwise of
+    // back.  Null when that is not clear.
+    const CKrvElement* FaceTurn(const AcGeVector2d& back, const CKrvElement* arrival, const Present& present);
+    // The edges with the least, the second greatest and the greatest
+    // counter-clockwise angle from reference, as a start at the node takes
+    // them; false when they are not clear.
+    bool StartTurns(const AcGeVector2d& reference, const Present& present, const CKrvElement*& least,
+                    const CKrvElement*& secondGreatest, const CKrvElement*& greatest);
+
+private:
+    using Order = std::multimap<double, const CKrvElement*>;
+
+    // The counter-clockwise angle of the entry's direction from the
+    // reference angle, in [0, 2 pi).
+    static double From(double reference, Order::const_iterator it);
+    // Up to count edges present other than skip, going counter-clockwise
+    // (or clockwise) from the reference angle; the absent ones met go.
+    void Collect(double reference, bool counterClockwise, const CKrvElement* skip, std::size_t count,
+                 const Present& present, std::vector<Order::const_iterator>& found);
+
+    Order m_ByAngle;
+};
