@@ -16,6 +16,10 @@
 // nine tolerances, and the tolerance grows with the outermost ring) of a
 // fixed share of the others, n/16 of the circles, so past a few dozen rings
 // the pairs the split must try grow as n^2, whatever the loop passes cost.
+// A pair of rings with an ellipse that stay clear of each other is ruled
+// out by its chords before the host curves are met (their intersection and
+// nearest points are searched for, about 1 ms a pair), so the ellipses' n^2
+// costs far less than it did.
 // Beyond about 900 squares or 190 ellipses neighbouring rings come within
 // one tolerance, which joins them into other regions.
 // - circles through a point: n circles of growing radius, all through the

@@ -1,6 +1,7 @@
 #include "engine/elements/ElementSplit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
 #include <iterator>
 #include <vector>
@@ -22,8 +23,11 @@
 #include "engine/elements/EngineThreads.h"
 #include "engine/elements/FuzzValues.h"
 #include "engine/elements/HostCurveMutex.h"
+#include "engine/elements/PlaneGeometry.h"
 #include "engine/elements/SegmentIndex.h"
 #include "host/database/AcDbCurve.h"
+#include "host/geometry/AcGeCircArc2d.h"
+#include "host/geometry/AcGeEllipArc2d.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -180,10 +184,144 @@ void NoteEndsOn(const CKrvElement& from, CKrvElement& onto, CPairOutcome& outcom
         NoteIfNear(onto, end, outcome);
 }
 
+// A piece of a curve between two parameters, with the curve's points there.
+struct CCurvePiece {
+    double m_From;
+    double m_To;
+    AcGePoint2d m_Start;
+    AcGePoint2d m_End;
+};
+
+// The largest length of the second derivative of a circle's or an
+// ellipse's point by its parameter (the radius, the major radius); 0 for
+// the other curves, whose bend this does not know.
+double BendOf(const CKrvElement& element)
+{
+    if (!element.m_Curve)
+        return 0.0;
+    if (element.m_Curve->type() == AcGe::kCircArc2d)
+        return std::fabs(static_cast<const AcGeCircArc2d&>(*element.m_Curve).radius());
+    if (element.m_Curve->type() == AcGe::kEllipArc2d) {
+        const auto& ellipse = static_cast<const AcGeEllipArc2d&>(*element.m_Curve);
+        return std::max(std::fabs(ellipse.majorRadius()), std::fabs(ellipse.minorRadius()));
+    }
+    return 0.0;
+}
+
+// True only when no point of one curve comes within gap of the other.  A
+// curve of bend k lies within k dt^2 / 8 of the chord of any piece of
+// parameter length dt (the error of linear interpolation), so two pieces
+// whose chords stay farther apart than the gap plus both of these cannot
+// come within the gap; pieces that may are halved until every pair is
+// ruled out.  Two points closer than the gap, or too many pieces still
+// near, answer false: the caller then asks the curves themselves.
+bool CurvesStayApart(const AcGeCurve2d& a, double bendA, const AcGeCurve2d& b, double bendB, double gap)
+{
+    constexpr int kFirstPieces = 8;
+    constexpr int kMaxRounds = 16;
+    constexpr std::size_t kMaxPairs = 4096;
+    const auto pieces = [](const AcGeCurve2d& curve, std::vector<CCurvePiece>& out) {
+        AcGeInterval interval;
+        curve.getInterval(interval);
+        const double lower = interval.lowerBound();
+        const double upper = interval.upperBound();
+        if (!IsFiniteValue(lower) || !IsFiniteValue(upper) || !(upper > lower))
+            return false;
+        for (int k = 0; k < kFirstPieces; ++k) {
+            const double from = lower + (upper - lower) * k / kFirstPieces;
+            const double to = k + 1 == kFirstPieces ? upper : lower + (upper - lower) * (k + 1) / kFirstPieces;
+            out.push_back(CCurvePiece{from, to, curve.evalPoint(from), curve.evalPoint(to)});
+        }
+        return true;
+    };
+    std::vector<CCurvePiece> onA;
+    std::vector<CCurvePiece> onB;
+    if (!pieces(a, onA) || !pieces(b, onB))
+        return false;
+    // Rounding in the points and distances, kept far below any tolerance.
+    double scale = bendA + bendB + gap;
+    for (const std::vector<CCurvePiece>* side : {&onA, &onB}) {
+        for (const CCurvePiece& piece : *side)
+            scale = std::max({scale, std::fabs(piece.m_Start.x), std::fabs(piece.m_Start.y)});
+    }
+    const double reach = gap + 1e-9 * scale;
+    if (!IsFiniteValue(reach))
+        return false;
+    const auto slack = [](const CCurvePiece& piece, double bend) {
+        const double dt = piece.m_To - piece.m_From;
+        return bend * dt * dt / 8.0 * (1.0 + 1e-9);
+    };
+    const auto chord = [](const CCurvePiece& piece) {
+        return GeoSegment(GeoPoint(piece.m_Start.x, piece.m_Start.y), GeoPoint(piece.m_End.x, piece.m_End.y));
+    };
+    const auto halves = [](const AcGeCurve2d& curve, const CCurvePiece& piece, CCurvePiece* out) {
+        const double mid = 0.5 * (piece.m_From + piece.m_To);
+        const AcGePoint2d at = curve.evalPoint(mid);
+        out[0] = CCurvePiece{piece.m_From, mid, piece.m_Start, at};
+        out[1] = CCurvePiece{mid, piece.m_To, at, piece.m_End};
+    };
+    std::vector<std::pair<CCurvePiece, CCurvePiece>> pairs;
+    for (const CCurvePiece& p : onA) {
+        for (const CCurvePiece& q : onB)
+            pairs.emplace_back(p, q);
+    }
+    std::vector<std::pair<CCurvePiece, CCurvePiece>> near;
+    for (int round = 0; round < kMaxRounds; ++round) {
+        near.clear();
+        for (const auto& pair : pairs) {
+            const CCurvePiece& p = pair.first;
+            const CCurvePiece& q = pair.second;
+            if (p.m_Start.distanceTo(q.m_Start) <= reach)
+                return false;
+            const double apart = bg::distance(chord(p), chord(q));
+            if (!IsFiniteValue(apart))
+                return false;
+            if (apart - slack(p, bendA) - slack(q, bendB) > reach)
+                continue;
+            if (near.size() + 4 > kMaxPairs)
+                return false;
+            CCurvePiece halvesP[2];
+            CCurvePiece halvesQ[2];
+            halves(a, p, halvesP);
+            halves(b, q, halvesQ);
+            for (const CCurvePiece& hp : halvesP) {
+                for (const CCurvePiece& hq : halvesQ)
+                    near.emplace_back(hp, hq);
+            }
+        }
+        if (near.empty())
+            return true;
+        pairs.swap(near);
+    }
+    return false;
+}
+
+// A closed pair of an ellipse and an ellipse or a circle whose curves stay
+// farther apart than the tolerance gives no crossing and no nearest points
+// within it: the intersection and the nearest points of the host curves,
+// found by search and the dearest part of such a pair, are then not asked
+// for (nested rings).  Two circles are left to the host, which meets them
+// in closed form.
+bool ClosedPairStaysApart(const CKrvElement& e, const CKrvElement& c)
+{
+    if (!e.m_Curve || !c.m_Curve || !e.IsClosed() || !c.IsClosed())
+        return false;
+    if (e.m_Curve->type() != AcGe::kEllipArc2d && c.m_Curve->type() != AcGe::kEllipArc2d)
+        return false;
+    const double bendE = BendOf(e);
+    const double bendC = BendOf(c);
+    if (!(bendE > 0.0) || !(bendC > 0.0))
+        return false;
+    const double gap = std::max(g_fuzz.m_MainFuzz, AcGeContext::gTol.equalPoint());
+    return CurvesStayApart(*e.m_Curve, bendE, *c.m_Curve, bendC, gap);
+}
+
 // Reads the two elements only (their curves and host curves), so that pairs
 // can be met side by side; what they give goes into the outcome.
 void ProcessPair(CKrvElement& e, CKrvElement& c, CPairOutcome& outcome)
 {
+    if (ClosedPairStaysApart(e, c))
+        return;
     std::list<double> onE;
     std::list<double> onC;
     const bool found = e.IntersectionParams(c, onE, onC);

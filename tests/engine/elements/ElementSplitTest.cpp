@@ -10,6 +10,7 @@
 #include "engine/elements/FuzzValues.h"
 #include "engine/elements/SegmentIndex.h"
 #include "host/database/AcDbArc.h"
+#include "host/geometry/AcGeEllipArc2d.h"
 #include "tests/engine/elements/EngineTestSupport.h"
 
 namespace {
@@ -58,6 +59,53 @@ TEST_F(ElementSplitTest, ElementsMeetOnlyAtEndPointsAfterTheSplit)
         {"circle passing near a line: only the line is cut",
          Split({[] { return MakeCircle(0, 0, 1); }, [] { return MakeLine(-3, 1.005, 3, 1.005); }}),
          {"circle c(0,0) r1", "line (-3,1.005)-(0,1.005)", "line (0,1.005)-(3,1.005)"}},
+    };
+    for (Row& row : rows)
+        EXPECT_EQ(row.expected, DescribeAll(row.list)) << row.name;
+}
+
+// Closed pairs with an ellipse are ruled out before the host curves are
+// met only when they stay clear of each other: crossings and near misses
+// within the tolerance still cut them.
+TEST_F(ElementSplitTest, EllipseIsCutWhereClosedCurvesCrossOrComeWithinTheTolerance)
+{
+    const auto ellipse = [] {
+        return CKrvElement::FromCurve2d(std::make_unique<AcGeEllipArc2d>(AcGePoint2d(0, 0), AcGeVector2d::kXAxis,
+                                                                         AcGeVector2d::kYAxis, 2.0, 1.0),
+                                        kKindEllipse);
+    };
+    const auto circlesOff = [&ellipse](double gap) {
+        ElementList list;
+        list.push_back(ellipse());
+        list.push_back(MakeCircle(0, 1.3 + gap, 0.3));
+        list.push_back(MakeCircle(0, -1.3 - gap, 0.3));
+        SplitAtIntersections(list);
+        return list;
+    };
+    struct Row {
+        const char* name;
+        ElementList list;
+        Lines expected;
+    };
+    ElementList crossing;
+    crossing.push_back(ellipse());
+    crossing.push_back(MakeCircle(0, 0, 1.5));
+    crossing.push_back(MakeCircle(0, 0, 0.9));
+    SplitAtIntersections(crossing);
+    // m_MainFuzz 0.01 throughout.
+    Row rows[] = {
+        {"circles half the tolerance off the ellipse's vertices cut it there", circlesOff(0.005),
+         {"circle c(0,-1.305) r0.3", "circle c(0,1.305) r0.3", "curve (0,-1)-(2,0)", "curve (0,1)-(0,-1)",
+          "curve (2,0)-(0,1)"}},
+        {"circles one and a half tolerances off leave it whole", circlesOff(0.015),
+         {"circle c(0,-1.315) r0.3", "circle c(0,1.315) r0.3", "curve (2,0)-(2,0)"}},
+        {"a circle across the ellipse cuts both four times, one inside cuts none",
+         std::move(crossing),
+         {"arc (-1.29099,-0.763763)-(1.29099,-0.763763)", "arc (-1.29099,0.763763)-(-1.29099,-0.763763)",
+          "arc (1.29099,-0.763763)-(1.29099,0.763763)", "arc (1.29099,0.763763)-(-1.29099,0.763763)",
+          "circle c(0,0) r0.9", "curve (-1.29099,-0.763763)-(1.29099,-0.763763)",
+          "curve (-1.29099,0.763763)-(-1.29099,-0.763763)", "curve (1.29099,-0.763763)-(2,0)",
+          "curve (1.29099,0.763763)-(-1.29099,0.763763)", "curve (2,0)-(1.29099,0.763763)"}},
     };
     for (Row& row : rows)
         EXPECT_EQ(row.expected, DescribeAll(row.list)) << row.name;
