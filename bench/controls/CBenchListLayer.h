@@ -2,6 +2,8 @@
 // The list template on a layer that gives the inputs a window would give and
 // none of its effects: the list's own rules, timed without a window.
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include "controls/CListModel.h"
 
@@ -35,6 +37,12 @@ public:
     void ListRunHeaderDrag(int) {}
     void ListPostKey(unsigned) {}
     void ListSendButtonDown(ListPoint point) { this->OnLButtonDown(point, 0); }
+    // No cell editor opens in the timed cases.
+    bool ListOpenEditor(int, int, int, const ListRect&, std::uint32_t, const std::wstring&,
+                        const std::vector<std::wstring>&)
+    {
+        return false;
+    }
     bool ListRenderScrollFrames(int, int) { return false; }
     bool ListHasScrollFrames() const { return false; }
     void ListBlitScrollFrame(int) {}
