@@ -172,74 +172,188 @@ int BuildNodeGraph(const std::vector<CKrvElement*>& elements, CBoundaryNodeGraph
         entries.push_back(CKrvBoundaryNode{end.m_Node, start.m_Node, start.m_Element, 0});
     }
     graph.AddEntries(entries);
+    entries = std::vector<CKrvBoundaryNode>();
     graph.RemoveSelfLoops();
     graph.PruneDeadEnds();
     return kKrvDone;
 }
 
 CBoundaryNodeGraph::CBoundaryNodeGraph(const CBoundaryNodeGraph& other)
-    : m_Nodes(other.m_Nodes), m_SelfClosed(other.m_SelfClosed)
+    : m_Entries(other.m_Entries),
+      m_Start(other.m_Start),
+      m_Count(other.m_Count),
+      m_Used(other.m_Used),
+      m_NodeCount(other.m_NodeCount),
+      m_First(other.m_First),
+      m_SelfClosed(other.m_SelfClosed)
 {
 }
 
 CBoundaryNodeGraph& CBoundaryNodeGraph::operator=(const CBoundaryNodeGraph& other)
 {
     if (this != &other) {
-        for (const auto& node : m_Nodes)
-            NoteChanged(node.first);
-        m_Nodes = other.m_Nodes;
+        for (int node = FirstNode(); node >= 0 && node < NodeLimit(); ++node) {
+            if (HasNode(node))
+                NoteChanged(node);
+        }
+        m_Entries = other.m_Entries;
+        m_Start = other.m_Start;
+        m_Count = other.m_Count;
+        m_Used = other.m_Used;
+        m_NodeCount = other.m_NodeCount;
+        m_First = other.m_First;
         m_SelfClosed = other.m_SelfClosed;
         m_TurnOrders.clear();
-        for (const auto& node : m_Nodes)
-            NoteChanged(node.first);
+        for (int node = FirstNode(); node >= 0 && node < NodeLimit(); ++node) {
+            if (HasNode(node))
+                NoteChanged(node);
+        }
     }
     return *this;
 }
 
-void CBoundaryNodeGraph::AddEntry(const CKrvBoundaryNode& entry)
+CNodeEntries CBoundaryNodeGraph::Entries(int node) const
 {
-    m_TurnOrders.clear();
-    m_Nodes[entry.m_HomeNode].insert(entry);
-    NoteChanged(entry.m_HomeNode);
+    if (!HasNode(node))
+        return CNodeEntries();
+    const std::size_t slot = static_cast<std::size_t>(node);
+    const CKrvBoundaryNode* first = m_Entries.data() + m_Start[slot];
+    return CNodeEntries(first, first + m_Used[slot], static_cast<std::size_t>(m_Count[slot]));
+}
+
+const CKrvBoundaryNode* CBoundaryNodeGraph::FindEntry(int node, const CKrvElement* element) const
+{
+    if (!HasNode(node))
+        return nullptr;
+    // Entries taken out keep their element and so the order.
+    const std::size_t slot = static_cast<std::size_t>(node);
+    const CKrvBoundaryNode* first = m_Entries.data() + m_Start[slot];
+    const CKrvBoundaryNode* last = first + m_Used[slot];
+    const CKrvBoundaryNode* found =
+        std::lower_bound(first, last, element, [](const CKrvBoundaryNode& entry, const CKrvElement* probe) {
+            return ElementNumberLess()(entry.m_Element, probe);
+        });
+    return found != last && found->m_Element == element && found->m_HomeNode >= 0 ? found : nullptr;
 }
 
 void CBoundaryNodeGraph::AddEntries(std::vector<CKrvBoundaryNode>& entries)
 {
     m_TurnOrders.clear();
-    // In node order, then in the sets' element order (number, then
-    // address), the keys read once.  Stable: of two entries of one element
-    // at one node (which the sets hold once) the first goes in, as one by
-    // one.
-    struct CEntryKey {
-        int m_Node;
-        std::int32_t m_Number;
-        const CKrvElement* m_Element;
-        std::size_t m_Index;
-    };
-    std::vector<CEntryKey> keys;
-    keys.reserve(entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        keys.push_back(CEntryKey{entries[i].m_HomeNode, entries[i].m_Element->m_ElementNo, entries[i].m_Element, i});
-    std::sort(keys.begin(), keys.end(), [](const CEntryKey& a, const CEntryKey& b) {
-        if (a.m_Node != b.m_Node)
-            return a.m_Node < b.m_Node;
-        if (a.m_Number != b.m_Number)
-            return a.m_Number < b.m_Number;
-        if (a.m_Element != b.m_Element)
-            return std::less<const CKrvElement*>()(a.m_Element, b.m_Element);
-        return a.m_Index < b.m_Index;
-    });
-    auto node = m_Nodes.end();
-    for (const CEntryKey& key : keys) {
-        const CKrvBoundaryNode& entry = entries[key.m_Index];
-        if (node == m_Nodes.end() || node->first != entry.m_HomeNode) {
-            node = m_Nodes.lower_bound(entry.m_HomeNode);
-            if (node == m_Nodes.end() || node->first != entry.m_HomeNode)
-                node = m_Nodes.emplace_hint(node, entry.m_HomeNode, NodeSet());
+    // The entries there go first, so that they stay where an added one
+    // repeats an element at their node.
+    std::vector<CKrvBoundaryNode> merged;
+    std::size_t kept = 0;
+    if (!IsEmpty()) {
+        merged.reserve(m_Entries.size() + entries.size());
+        for (int node = FirstNode(); node >= 0 && node < NodeLimit(); ++node) {
+            for (const CKrvBoundaryNode& entry : Entries(node))
+                merged.push_back(entry);
         }
-        node->second.insert(node->second.end(), entry);
-        NoteChanged(entry.m_HomeNode);
+        kept = merged.size();
+        merged.insert(merged.end(), entries.begin(), entries.end());
     }
+    const std::vector<CKrvBoundaryNode>& all = IsEmpty() ? entries : merged;
+    int limit = NodeLimit();
+    for (const CKrvBoundaryNode& entry : all)
+        limit = std::max(limit, entry.m_HomeNode + 1);
+    const std::size_t nodes = static_cast<std::size_t>(limit);
+    std::vector<int> count(nodes, -1);
+    for (int node = FirstNode(); node >= 0 && node < NodeLimit(); ++node) {
+        if (HasNode(node))
+            count[static_cast<std::size_t>(node)] = 0;
+    }
+    // The entries in node order (counted out, so that each node's entries
+    // keep their order), then each node's in element order.
+    std::vector<std::size_t> start(nodes + 1, 0);
+    for (const CKrvBoundaryNode& entry : all)
+        ++start[static_cast<std::size_t>(entry.m_HomeNode) + 1];
+    for (std::size_t k = 0; k < nodes; ++k)
+        start[k + 1] += start[k];
+    std::vector<CKrvBoundaryNode> placed(all.size());
+    {
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            const std::size_t node = static_cast<std::size_t>(all[i].m_HomeNode);
+            placed[next[node]++] = all[i];
+            if (i >= kept)
+                NoteChanged(all[i].m_HomeNode);
+        }
+    }
+    merged = std::vector<CKrvBoundaryNode>();
+    const auto less = [](const CKrvBoundaryNode& a, const CKrvBoundaryNode& b) {
+        return ElementNumberLess()(a.m_Element, b.m_Element);
+    };
+    for (std::size_t node = 0; node < nodes; ++node) {
+        CKrvBoundaryNode* first = placed.data() + start[node];
+        CKrvBoundaryNode* last = placed.data() + start[node + 1];
+        if (first == last)
+            continue;
+        // Stable: of two entries of one element the first stays.
+        if (last - first > 16) {
+            std::stable_sort(first, last, less);
+        } else {
+            for (CKrvBoundaryNode* it = first + 1; it != last; ++it) {
+                const CKrvBoundaryNode moving = *it;
+                CKrvBoundaryNode* to = it;
+                for (; to != first && less(moving, *(to - 1)); --to)
+                    *to = *(to - 1);
+                *to = moving;
+            }
+        }
+        CKrvBoundaryNode* end = first + 1;
+        for (CKrvBoundaryNode* it = first + 1; it != last; ++it) {
+            if (it->m_Element != (end - 1)->m_Element)
+                *end++ = *it;
+        }
+        count[node] = static_cast<int>(end - first);
+    }
+    m_Entries.swap(placed);
+    m_Start.swap(start);
+    m_Used.assign(count.begin(), count.end());
+    for (int& used : m_Used)
+        used = std::max(used, 0);
+    m_Count.swap(count);
+    m_NodeCount = 0;
+    m_First = limit;
+    for (int node = limit - 1; node >= 0; --node) {
+        if (m_Count[static_cast<std::size_t>(node)] >= 0) {
+            ++m_NodeCount;
+            m_First = node;
+        }
+    }
+}
+
+void CBoundaryNodeGraph::EraseAt(int node, std::size_t index)
+{
+    const std::size_t slot = static_cast<std::size_t>(node);
+    CKrvBoundaryNode* first = m_Entries.data() + m_Start[slot];
+    first[index].m_HomeNode = -1;
+    --m_Count[slot];
+    if (m_Used[slot] - m_Count[slot] <= m_Count[slot])
+        return;
+    CKrvBoundaryNode* kept = first;
+    for (CKrvBoundaryNode* it = first; it != first + m_Used[slot]; ++it) {
+        if (it->m_HomeNode >= 0)
+            *kept++ = *it;
+    }
+    m_Used[slot] = static_cast<int>(kept - first);
+}
+
+void CBoundaryNodeGraph::EmptyNode(int node)
+{
+    const std::size_t slot = static_cast<std::size_t>(node);
+    m_Count[slot] = 0;
+    m_Used[slot] = 0;
+}
+
+void CBoundaryNodeGraph::EraseNode(int node)
+{
+    if (!HasNode(node))
+        return;
+    m_Count[static_cast<std::size_t>(node)] = -1;
+    --m_NodeCount;
+    while (m_First < NodeLimit() && m_Count[static_cast<std::size_t>(m_First)] < 0)
+        ++m_First;
 }
 
 void CBoundaryNodeGraph::NoteChanged(int node)
@@ -262,9 +376,16 @@ void CBoundaryNodeGraph::TakeChangedNodes(std::vector<int>& nodes)
 
 int CBoundaryNodeGraph::Clear()
 {
-    for (const auto& node : m_Nodes)
-        NoteChanged(node.first);
-    m_Nodes.clear();
+    for (int node = FirstNode(); node >= 0 && node < NodeLimit(); ++node) {
+        if (HasNode(node))
+            NoteChanged(node);
+    }
+    m_Entries.clear();
+    m_Start.clear();
+    m_Count.clear();
+    m_Used.clear();
+    m_NodeCount = 0;
+    m_First = 0;
     m_SelfClosed.clear();
     m_TurnOrders.clear();
     return kKrvDone;
@@ -273,14 +394,20 @@ int CBoundaryNodeGraph::Clear()
 int CBoundaryNodeGraph::RemoveSelfLoops()
 {
     try {
-        for (auto& node : m_Nodes) {
-            for (auto it = node.second.begin(); it != node.second.end();) {
-                if (it->m_FarNode != node.first) {
-                    ++it;
-                    continue;
-                }
-                it = node.second.erase(it);
-                NoteChanged(node.first);
+        for (int node = FirstNode(); node >= 0 && node < NodeLimit(); ++node) {
+            if (!HasNode(node))
+                continue;
+            // Each self-loop's place found anew: a removal may close up
+            // the slot.
+            for (;;) {
+                const CNodeEntries entries = Entries(node);
+                auto loop = entries.begin();
+                while (loop != entries.end() && loop->m_FarNode != node)
+                    ++loop;
+                if (loop == entries.end())
+                    break;
+                EraseAt(node, static_cast<std::size_t>(&*loop - (m_Entries.data() + m_Start[static_cast<std::size_t>(node)])));
+                NoteChanged(node);
             }
             PollAbort();
         }
@@ -294,34 +421,30 @@ int CBoundaryNodeGraph::RemoveSelfLoops()
 int CBoundaryNodeGraph::RemoveDeadEnd(int node, std::set<int>& eraseSet)
 {
     for (;;) {
-        const auto home = m_Nodes.find(node);
-        if (home == m_Nodes.end())
+        if (!HasNode(node))
             return kKrvDone;
-        if (home->second.empty()) {
+        const int count = m_Count[static_cast<std::size_t>(node)];
+        if (count == 0) {
             eraseSet.insert(node);
             return kKrvDone;
         }
-        if (home->second.size() > 1)
+        if (count > 1)
             return kKrvDone;
-        const CKrvBoundaryNode entry = *home->second.begin();
-        home->second.clear();
+        const CKrvBoundaryNode entry = *Entries(node).begin();
+        EmptyNode(node);
         NoteChanged(node);
         eraseSet.insert(node);
         if (entry.m_FarNode == node)
             return kKrvDone;
-        const auto far = m_Nodes.find(entry.m_FarNode);
-        if (far == m_Nodes.end()) {
+        if (!HasNode(entry.m_FarNode)) {
             CEngineWarnings::Show(L"Internal Error #116-1");
             return kKrvDone;
         }
-        const auto twin = far->second.find(entry);
-        if (twin == far->second.end()) {
-            WriteDebugText((boost::format("\nNode size: <%d>") % far->second.size()).str());
+        if (!EraseEntry(entry.m_FarNode, entry.m_Element)) {
+            WriteDebugText((boost::format("\nNode size: <%d>") % Entries(entry.m_FarNode).size()).str());
             CEngineWarnings::Show(L"Internal Error #115-1");
             return kKrvDone;
         }
-        far->second.erase(twin);
-        NoteChanged(entry.m_FarNode);
         node = entry.m_FarNode;
     }
 }
@@ -330,8 +453,10 @@ int CBoundaryNodeGraph::PruneDeadEnds()
 {
     std::set<int> eraseSet;
     try {
-        for (const auto& node : m_Nodes) {
-            RemoveDeadEnd(node.first, eraseSet);
+        for (int node = FirstNode(); node >= 0 && node < NodeLimit(); ++node) {
+            if (!HasNode(node))
+                continue;
+            RemoveDeadEnd(node, eraseSet);
             PollAbort();
         }
     } catch (const krv_exception&) {
@@ -353,50 +478,46 @@ void CBoundaryNodeGraph::PruneAt(const std::set<int>& nodes)
 void CBoundaryNodeGraph::EraseNodes(const std::set<int>& eraseSet)
 {
     for (int node : eraseSet) {
-        m_Nodes.erase(node);
+        EraseNode(node);
         NoteChanged(node);
     }
 }
 
 bool CBoundaryNodeGraph::RemoveFirstComponent()
 {
-    if (m_Nodes.empty())
+    if (IsEmpty())
         return false;
-    const std::size_t before = m_Nodes.size();
+    const std::size_t before = m_NodeCount;
     // A node goes when it is first taken; taken again through another of
     // its edges, it is no longer there.  So every edge adds one number and
     // no set of visited nodes is needed.
-    std::vector<int> pending{m_Nodes.begin()->first};
-    while (!pending.empty() && !m_Nodes.empty()) {
+    std::vector<int> pending{FirstNode()};
+    while (!pending.empty() && !IsEmpty()) {
         const int number = pending.back();
         pending.pop_back();
-        const auto node = m_Nodes.find(number);
-        if (node == m_Nodes.end())
+        if (!HasNode(number))
             continue;
-        for (const CKrvBoundaryNode& entry : node->second)
+        for (const CKrvBoundaryNode& entry : Entries(number))
             pending.push_back(entry.m_FarNode);
-        m_Nodes.erase(node);
+        EraseNode(number);
         NoteChanged(number);
     }
-    return m_Nodes.size() != before;
+    return m_NodeCount != before;
 }
 
 bool CBoundaryNodeGraph::EraseEntry(int node, const CKrvElement* element)
 {
-    const auto home = m_Nodes.find(node);
-    if (home == m_Nodes.end())
+    const CKrvBoundaryNode* entry = FindEntry(node, element);
+    if (entry == nullptr)
         return false;
-    CKrvBoundaryNode probe;
-    probe.m_Element = const_cast<CKrvElement*>(element);
-    if (home->second.erase(probe) == 0)
-        return false;
+    EraseAt(node, static_cast<std::size_t>(entry - (m_Entries.data() + m_Start[static_cast<std::size_t>(node)])));
     NoteChanged(node);
     return true;
 }
 
 int CBoundaryNodeGraph::RemoveClosingEdge(const CKrvBoundaryNode& closing)
 {
-    if (m_Nodes.empty() || closing.m_Element == nullptr)
+    if (IsEmpty() || closing.m_Element == nullptr)
         return kKrvDone;
     EraseEntry(closing.m_FarNode, closing.m_Element);
     if (!EraseEntry(closing.m_HomeNode, closing.m_Element))
@@ -416,19 +537,18 @@ int CBoundaryNodeGraph::RemovePathEdges(const CTracePath& path)
     try {
         for (const auto& step : path.ByPosition()) {
             const int number = step.second.m_HomeNode;
-            const auto node = m_Nodes.find(number);
-            if (node != m_Nodes.end()) {
+            if (HasNode(number)) {
                 touched.insert(number);
-                for (const CKrvBoundaryNode& entry : node->second) {
+                for (const CKrvBoundaryNode& entry : Entries(number)) {
                     if (entry.m_FarNode == number)
                         continue;
-                    if (m_Nodes.count(entry.m_FarNode) == 0)
+                    if (!HasNode(entry.m_FarNode))
                         CEngineWarnings::Show(L"Internal Error #334");
                     else if (!EraseEntry(entry.m_FarNode, entry.m_Element))
                         CEngineWarnings::Show(L"Internal Error #335");
                     touched.insert(entry.m_FarNode);
                 }
-                node->second.clear();
+                EmptyNode(number);
                 NoteChanged(number);
             }
             PollAbort();
@@ -443,33 +563,27 @@ int CBoundaryNodeGraph::RemovePathEdges(const CTracePath& path)
 
 AcGePoint2d CBoundaryNodeGraph::FirstHomePoint() const
 {
-    if (m_Nodes.empty() || m_Nodes.begin()->second.empty())
+    const CNodeEntries first = Entries(FirstNode());
+    if (first.empty())
         return AcGePoint2d(0.0, 0.0);
-    return m_Nodes.begin()->second.begin()->HomePoint();
+    return first.begin()->HomePoint();
 }
 
-const CKrvBoundaryNode* CBoundaryNodeGraph::EntryOf(const NodeSet& set, const CKrvElement* element)
+std::function<bool(const CKrvElement*)> CBoundaryNodeGraph::PresentAt(int node) const
 {
-    CKrvBoundaryNode probe;
-    probe.m_Element = const_cast<CKrvElement*>(element);
-    const auto found = set.find(probe);
-    return found == set.end() ? nullptr : &*found;
+    return [this, node](const CKrvElement* element) { return FindEntry(node, element) != nullptr; };
 }
 
-std::function<bool(const CKrvElement*)> CBoundaryNodeGraph::PresentAt(const NodeSet& set)
+CNodeTurnOrder* CBoundaryNodeGraph::TurnOrderOf(int node) const
 {
-    return [&set](const CKrvElement* element) { return EntryOf(set, element) != nullptr; };
-}
-
-CNodeTurnOrder* CBoundaryNodeGraph::TurnOrderOf(int node, const NodeSet& set) const
-{
-    if (set.size() < CNodeTurnOrder::kLeastEdges)
+    const CNodeEntries entries = Entries(node);
+    if (entries.size() < CNodeTurnOrder::kLeastEdges)
         return nullptr;
     auto found = m_TurnOrders.find(node);
     if (found == m_TurnOrders.end()) {
         std::vector<std::pair<const CKrvElement*, AcGeVector2d>> edges;
-        edges.reserve(set.size());
-        for (const CKrvBoundaryNode& entry : set)
+        edges.reserve(entries.size());
+        for (const CKrvBoundaryNode& entry : entries)
             edges.emplace_back(entry.m_Element, entry.Direction(entry.HomeEnd()));
         found = m_TurnOrders.emplace(node, std::make_unique<CNodeTurnOrder>(edges)).first;
     }
@@ -479,11 +593,11 @@ CNodeTurnOrder* CBoundaryNodeGraph::TurnOrderOf(int node, const NodeSet& set) co
 int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBoundaryNode& entry1, bool& found) const
 {
     found = false;
-    if (m_Nodes.empty()) {
+    if (IsEmpty()) {
         CEngineWarnings::Show(L"Internal Error #107");
         return kKrvDone;
     }
-    const NodeSet& start = m_Nodes.begin()->second;
+    const CNodeEntries start = Entries(FirstNode());
     if (start.empty()) {
         CEngineWarnings::Show(L"Internal Error #119-1");
         return kKrvDone;
@@ -491,18 +605,19 @@ int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBounda
     // From (-1, 0) the edges of the leftmost node run from about pi/2
     // (straight down) over pi (right) to about 3 pi/2 (straight up).
     const AcGeVector2d reference(-1.0, 0.0);
+    const int startNode = FirstNode();
     const CKrvBoundaryNode* chosen = nullptr;
     const CKrvBoundaryNode* uppermost = nullptr;
     const CKrvElement* least = nullptr;
     const CKrvElement* secondGreatest = nullptr;
     const CKrvElement* greatest = nullptr;
-    CNodeTurnOrder* order = TurnOrderOf(m_Nodes.begin()->first, start);
-    if (order != nullptr && order->StartTurns(reference, PresentAt(start), least, secondGreatest, greatest)) {
+    CNodeTurnOrder* order = TurnOrderOf(startNode);
+    if (order != nullptr && order->StartTurns(reference, PresentAt(startNode), least, secondGreatest, greatest)) {
         if (mode == TurnOutline)
-            chosen = EntryOf(start, least);
+            chosen = FindEntry(startNode, least);
         else if (mode == TurnFace)
-            chosen = EntryOf(start, secondGreatest);
-        uppermost = EntryOf(start, greatest);
+            chosen = FindEntry(startNode, secondGreatest);
+        uppermost = FindEntry(startNode, greatest);
     } else {
         KeyedEntries keyed;
         for (const CKrvBoundaryNode& entry : start)
@@ -518,13 +633,12 @@ int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBounda
         return kKrvDone;
     // The walk starts as if it had just arrived along the chosen edge and
     // were leaving along the uppermost one.
-    const auto far = m_Nodes.find(chosen->m_FarNode);
-    if (far == m_Nodes.end()) {
+    if (!HasNode(chosen->m_FarNode)) {
         CEngineWarnings::Show(L"Internal Error #131-1");
         return kKrvDone;
     }
-    const auto twin = far->second.find(*chosen);
-    if (twin == far->second.end()) {
+    const CKrvBoundaryNode* twin = FindEntry(chosen->m_FarNode, chosen->m_Element);
+    if (twin == nullptr) {
         CEngineWarnings::Show(L"Internal Error #138-1");
         return kKrvDone;
     }
@@ -536,25 +650,24 @@ int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBounda
 
 int CBoundaryNodeGraph::PickNextEdge(const CKrvBoundaryNode& current, int mode, CKrvBoundaryNode& next) const
 {
-    const auto node = m_Nodes.find(current.m_FarNode);
-    if (node == m_Nodes.end()) {
+    if (!HasNode(current.m_FarNode)) {
         WriteDebugText((boost::format("\nErr TrueNode: %i") % current.m_FarNode).str());
         CEngineWarnings::Show(L"Internal Error #108");
         return kKrvEmptyInput;
     }
     const AcGeVector2d back = current.Direction(current.m_FarEnd);
     if (mode == TurnFace) {
-        CNodeTurnOrder* order = TurnOrderOf(node->first, node->second);
+        CNodeTurnOrder* order = TurnOrderOf(current.m_FarNode);
         if (order != nullptr) {
-            if (const CKrvElement* turn = order->FaceTurn(back, current.m_Element, PresentAt(node->second))) {
-                next = *EntryOf(node->second, turn);
+            if (const CKrvElement* turn = order->FaceTurn(back, current.m_Element, PresentAt(current.m_FarNode))) {
+                next = *FindEntry(current.m_FarNode, turn);
                 return kKrvDone;
             }
         }
     }
     const double backCurvature = current.Curvature(current.m_FarEnd);
     KeyedEntries keyed;
-    for (const CKrvBoundaryNode& entry : node->second) {
+    for (const CKrvBoundaryNode& entry : Entries(current.m_FarNode)) {
         CEdgeTurnKey key{-1.0, 0.0};
         if (entry.m_Element != current.m_Element) {
             key = entry.TurnKey(back);

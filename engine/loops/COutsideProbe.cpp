@@ -23,8 +23,8 @@ COutsideProbe::COutsideProbe(const CBoundaryNodeGraph& graph, int mode) : m_Grap
 {
     if (m_Mode != TurnFace)
         return;
-    for (const auto& node : graph.Nodes()) {
-        for (const CKrvBoundaryNode& entry : node.second) {
+    for (int node = graph.FirstNode(); node >= 0 && node < graph.NodeLimit(); ++node) {
+        for (const CKrvBoundaryNode& entry : graph.Entries(node)) {
             // Each element once: at the node of its start point.
             if (entry.HomeEnd() != 0)
                 continue;
@@ -34,7 +34,7 @@ COutsideProbe::COutsideProbe(const CBoundaryNodeGraph& graph, int mode) : m_Grap
                 continue;
             const double ends = std::min(element->EndPoint(0).x, element->EndPoint(1).x);
             if (element->m_BoxMin.x < ends)
-                m_Bulges.push_back(CBulge{element->m_BoxMin.x, node.first, element});
+                m_Bulges.push_back(CBulge{element->m_BoxMin.x, node, element});
         }
     }
     std::sort(m_Bulges.begin(), m_Bulges.end(),
@@ -93,7 +93,7 @@ bool COutsideProbe::NothingLeftOfStart()
 {
     if (m_Bulges.empty())
         return true;
-    const NodeSet& start = m_Graph.Nodes().begin()->second;
+    const CNodeEntries start = m_Graph.Entries(m_Graph.FirstNode());
     double x = std::numeric_limits<double>::infinity();
     for (const CKrvBoundaryNode& entry : start)
         x = std::min(x, entry.HomePoint().x);
@@ -104,12 +104,7 @@ bool COutsideProbe::NothingLeftOfStart()
 
 bool COutsideProbe::HasEntry(int node, const CKrvElement* element) const
 {
-    const auto home = m_Graph.Nodes().find(node);
-    if (home == m_Graph.Nodes().end())
-        return false;
-    CKrvBoundaryNode probe;
-    probe.m_Element = const_cast<CKrvElement*>(element);
-    return home->second.count(probe) != 0;
+    return m_Graph.FindEntry(node, element) != nullptr;
 }
 
 bool COutsideProbe::SameWay(const CKrvBoundaryNode& a, const CKrvBoundaryNode& b)

@@ -87,7 +87,7 @@ void CResumableWalk::DropChangedSteps()
         return;
     // Passes only remove, so the start node stays the lowest while it is
     // there; a graph that gained a lower node starts afresh all the same.
-    if (m_Graph.IsEmpty() || m_Graph.Nodes().begin()->first != m_StartNode) {
+    if (m_Graph.IsEmpty() || m_Graph.FirstNode() != m_StartNode) {
         Forget();
         return;
     }
@@ -123,7 +123,7 @@ bool CResumableWalk::Start()
     m_Graph.StartPath(m_Mode, entry0, entry1, found);
     if (!found)
         return false;
-    m_StartNode = m_Graph.Nodes().begin()->first;
+    m_StartNode = m_Graph.FirstNode();
     Position present = 0;
     Append(0, entry0, present);
     return Append(1, entry1, present);

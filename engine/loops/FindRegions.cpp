@@ -117,9 +117,12 @@ void TraceGraph(const CRegionLists& lists, CRegionReport& report)
         // of the graph but a region of its own, like a closed one.
         for (CKrvElement* element : graph.SelfClosedElements())
             lists.m_Regions.emplace_back(element);
-        CBoundaryNodeGraph copy(graph);
         lists.m_Outlines.clear();
-        TraceOutlinePass(copy, lists.m_Outlines, report.m_ShortPaths);
+        {
+            // The copy goes once the outlines are traced.
+            CBoundaryNodeGraph copy(graph);
+            TraceOutlinePass(copy, lists.m_Outlines, report.m_ShortPaths);
+        }
         SelectOuterOutlines(lists.m_Regions, lists.m_Outlines);
         TraceRegionPass(graph, lists.m_Regions, report.m_ShortPaths);
     } catch (const krv_exception&) {

@@ -15,8 +15,10 @@ class BoundaryNodeGraphTest : public EngineTest {};
 std::vector<std::size_t> Degrees(const CBoundaryNodeGraph& graph)
 {
     std::vector<std::size_t> degrees;
-    for (const auto& node : graph.Nodes())
-        degrees.push_back(node.second.size());
+    for (int node = graph.FirstNode(); node >= 0 && node < graph.NodeLimit(); ++node) {
+        if (graph.HasNode(node))
+            degrees.push_back(graph.Entries(node).size());
+    }
     return degrees;
 }
 
@@ -108,8 +110,7 @@ TEST_F(BoundaryNodeGraphTest, NodeMergeIsNotTransitive)
     CBoundaryNodeGraph graph;
     BuildNodeGraph(list, graph);
     ASSERT_EQ(graph.NodeCount(), 4u);
-    const auto first = graph.Nodes().begin();
-    EXPECT_EQ(first->second.size(), 3u);
+    EXPECT_EQ(graph.Entries(graph.FirstNode()).size(), 3u);
 }
 
 TEST_F(BoundaryNodeGraphTest, EntriesAreTwinsOrderedByElementNumber)
@@ -118,15 +119,15 @@ TEST_F(BoundaryNodeGraphTest, EntriesAreTwinsOrderedByElementNumber)
     AddTwoSquares(list);
     CBoundaryNodeGraph graph;
     BuildNodeGraph(list, graph);
-    for (const auto& node : graph.Nodes()) {
+    for (int node = graph.FirstNode(); node >= 0 && node < graph.NodeLimit(); ++node) {
         std::int32_t previous = 0;
-        for (const CKrvBoundaryNode& entry : node.second) {
+        for (const CKrvBoundaryNode& entry : graph.Entries(node)) {
             EXPECT_GT(entry.ElementNo(), previous);
             previous = entry.ElementNo();
-            const NodeSet& far = graph.Nodes().at(entry.m_FarNode);
-            const auto twin = far.find(entry);
-            ASSERT_NE(twin, far.end());
-            EXPECT_EQ(twin->m_FarNode, node.first);
+            ASSERT_TRUE(graph.HasNode(entry.m_FarNode));
+            const CKrvBoundaryNode* twin = graph.FindEntry(entry.m_FarNode, entry.m_Element);
+            ASSERT_NE(twin, nullptr);
+            EXPECT_EQ(twin->m_FarNode, node);
             EXPECT_EQ(twin->m_FarEnd, 1 - entry.m_FarEnd);
         }
     }
