@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include <boost/geometry.hpp>
 #include <boost/geometry/geometries/point_xy.hpp>
@@ -95,7 +96,7 @@ public:
     std::size_t m_IslandCount = 0;
     LoopPolygon m_Polygon;
     CTracePath m_Path;
-    std::deque<VertexList> m_HoleLists;
+    std::vector<VertexList> m_HoleLists;
     CKrvElement* m_SingleElement = nullptr;
     double m_SignedArea = 0.0;
     double m_NetArea = -1.0;

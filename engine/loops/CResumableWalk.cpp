@@ -68,7 +68,10 @@ int CResumableWalk::Trace(CTracePath& path, std::uint8_t& closedLate, CKrvBounda
     // at the positions it had on the walk.
     const auto& entries = m_Walk.ByPosition();
     Position ignored = 0;
-    for (auto it = entries.find(present); it != entries.end(); ++it)
+    auto from = m_Walk.LowerBound(present);
+    if (from != entries.end() && from->first != present)
+        from = entries.end();
+    for (auto it = from; it != entries.end(); ++it)
         path.Insert(it->first, it->second, ignored);
     return kKrvDone;
 }
@@ -107,7 +110,7 @@ void CResumableWalk::DropChangedSteps()
 void CResumableWalk::EraseFrom(Position position)
 {
     const auto& entries = m_Walk.ByPosition();
-    for (auto it = entries.lower_bound(position); it != entries.end(); ++it) {
+    for (auto it = m_Walk.LowerBound(position); it != entries.end(); ++it) {
         const auto first = m_FirstStep.find(ChoiceNode(it->first, it->second));
         if (first != m_FirstStep.end() && first->second == it->first)
             m_FirstStep.erase(first);
