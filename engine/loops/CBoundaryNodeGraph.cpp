@@ -17,6 +17,7 @@
 #include "engine/elements/CEngineWarnings.h"
 #include "engine/elements/CPointGrid.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/PlaneGeometry.h"
 #include "engine/loops/CNodeTurnOrder.h"
 
 namespace {
@@ -180,6 +181,7 @@ int BuildNodeGraph(const std::vector<CKrvElement*>& elements, CBoundaryNodeGraph
 
 CBoundaryNodeGraph::CBoundaryNodeGraph(const CBoundaryNodeGraph& other)
     : m_Entries(other.m_Entries),
+      m_Turns(other.m_Turns),
       m_Start(other.m_Start),
       m_Count(other.m_Count),
       m_Used(other.m_Used),
@@ -197,6 +199,7 @@ CBoundaryNodeGraph& CBoundaryNodeGraph::operator=(const CBoundaryNodeGraph& othe
                 NoteChanged(node);
         }
         m_Entries = other.m_Entries;
+        m_Turns = other.m_Turns;
         m_Start = other.m_Start;
         m_Count = other.m_Count;
         m_Used = other.m_Used;
@@ -307,7 +310,16 @@ void CBoundaryNodeGraph::AddEntries(std::vector<CKrvBoundaryNode>& entries)
         }
         count[node] = static_cast<int>(end - first);
     }
+    std::vector<CEntryTurn> turns(placed.size());
+    for (std::size_t node = 0; node < nodes; ++node) {
+        for (std::size_t i = start[node]; i < start[node] + static_cast<std::size_t>(std::max(count[node], 0)); ++i) {
+            const CKrvBoundaryNode& entry = placed[i];
+            turns[i].m_Direction = entry.Direction(entry.HomeEnd());
+            turns[i].m_Curvature = entry.Curvature(entry.HomeEnd());
+        }
+    }
     m_Entries.swap(placed);
+    m_Turns.swap(turns);
     m_Start.swap(start);
     m_Used.assign(count.begin(), count.end());
     for (int& used : m_Used)
@@ -331,12 +343,16 @@ void CBoundaryNodeGraph::EraseAt(int node, std::size_t index)
     --m_Count[slot];
     if (m_Used[slot] - m_Count[slot] <= m_Count[slot])
         return;
-    CKrvBoundaryNode* kept = first;
-    for (CKrvBoundaryNode* it = first; it != first + m_Used[slot]; ++it) {
-        if (it->m_HomeNode >= 0)
-            *kept++ = *it;
+    CEntryTurn* turns = m_Turns.data() + m_Start[slot];
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(m_Used[slot]); ++i) {
+        if (first[i].m_HomeNode < 0)
+            continue;
+        first[kept] = first[i];
+        turns[kept] = turns[i];
+        ++kept;
     }
-    m_Used[slot] = static_cast<int>(kept - first);
+    m_Used[slot] = static_cast<int>(kept);
 }
 
 void CBoundaryNodeGraph::EmptyNode(int node)
@@ -381,6 +397,7 @@ int CBoundaryNodeGraph::Clear()
             NoteChanged(node);
     }
     m_Entries.clear();
+    m_Turns.clear();
     m_Start.clear();
     m_Count.clear();
     m_Used.clear();
@@ -584,7 +601,7 @@ CNodeTurnOrder* CBoundaryNodeGraph::TurnOrderOf(int node) const
         std::vector<std::pair<const CKrvElement*, AcGeVector2d>> edges;
         edges.reserve(entries.size());
         for (const CKrvBoundaryNode& entry : entries)
-            edges.emplace_back(entry.m_Element, entry.Direction(entry.HomeEnd()));
+            edges.emplace_back(entry.m_Element, m_Turns[IndexOf(entry)].m_Direction);
         found = m_TurnOrders.emplace(node, std::make_unique<CNodeTurnOrder>(edges)).first;
     }
     return found->second.get();
@@ -621,7 +638,7 @@ int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBounda
     } else {
         KeyedEntries keyed;
         for (const CKrvBoundaryNode& entry : start)
-            keyed.push_back(CKeyedEntry{entry.TurnKey(reference), &entry});
+            keyed.push_back(CKeyedEntry{TurnKeyAt(IndexOf(entry), reference), &entry});
         SortByTurn(keyed);
         if (mode == TurnOutline)
             chosen = keyed.front().m_Entry;
@@ -648,6 +665,28 @@ int CBoundaryNodeGraph::StartPath(int mode, CKrvBoundaryNode& entry0, CKrvBounda
     return kKrvDone;
 }
 
+CEdgeTurnKey CBoundaryNodeGraph::TurnKeyAt(std::size_t index, const AcGeVector2d& reference) const
+{
+    CEdgeTurnKey key;
+    key.m_Angle = CounterClockwiseAngle(reference, m_Turns[index].m_Direction);
+    key.m_Curvature = m_Turns[index].m_Curvature;
+    return key;
+}
+
+CBoundaryNodeGraph::CEntryTurn CBoundaryNodeGraph::ArrivalTurn(const CKrvBoundaryNode& current) const
+{
+    // The twin at the node arrived at leaves it that way; an arrival
+    // whose twin is gone reads its curve.
+    if (const CKrvBoundaryNode* twin = FindEntry(current.m_FarNode, current.m_Element)) {
+        if (twin->HomeEnd() == current.m_FarEnd)
+            return m_Turns[IndexOf(*twin)];
+    }
+    CEntryTurn turn;
+    turn.m_Direction = current.Direction(current.m_FarEnd);
+    turn.m_Curvature = current.Curvature(current.m_FarEnd);
+    return turn;
+}
+
 int CBoundaryNodeGraph::PickNextEdge(const CKrvBoundaryNode& current, int mode, CKrvBoundaryNode& next) const
 {
     if (!HasNode(current.m_FarNode)) {
@@ -655,7 +694,8 @@ int CBoundaryNodeGraph::PickNextEdge(const CKrvBoundaryNode& current, int mode, 
         CEngineWarnings::Show(L"Internal Error #108");
         return kKrvEmptyInput;
     }
-    const AcGeVector2d back = current.Direction(current.m_FarEnd);
+    const CEntryTurn arrival = ArrivalTurn(current);
+    const AcGeVector2d& back = arrival.m_Direction;
     if (mode == TurnFace) {
         CNodeTurnOrder* order = TurnOrderOf(current.m_FarNode);
         if (order != nullptr) {
@@ -665,12 +705,12 @@ int CBoundaryNodeGraph::PickNextEdge(const CKrvBoundaryNode& current, int mode, 
             }
         }
     }
-    const double backCurvature = current.Curvature(current.m_FarEnd);
+    const double backCurvature = arrival.m_Curvature;
     KeyedEntries keyed;
     for (const CKrvBoundaryNode& entry : Entries(current.m_FarNode)) {
         CEdgeTurnKey key{-1.0, 0.0};
         if (entry.m_Element != current.m_Element) {
-            key = entry.TurnKey(back);
+            key = TurnKeyAt(IndexOf(entry), back);
             // An edge tangent to the arrival lies just counter-clockwise of
             // it when it bends more counter-clockwise, else just clockwise
             // of it, which is a full turn away.

@@ -160,10 +160,28 @@ private:
     // visit; null for a node of few.
     CNodeTurnOrder* TurnOrderOf(int node) const;
 
+    // How an entry's element leaves its home node: the turn rules compare
+    // these at every step, so they are read from the curves once, at the
+    // build.
+    struct CEntryTurn {
+        AcGeVector2d m_Direction;
+        double m_Curvature = 0.0;
+    };
+    // The key of the entry at index in m_Entries, measured from reference.
+    CEdgeTurnKey TurnKeyAt(std::size_t index, const AcGeVector2d& reference) const;
+    // How the element of current leaves the node current arrives at,
+    // backwards along the arrival.
+    CEntryTurn ArrivalTurn(const CKrvBoundaryNode& current) const;
+    std::size_t IndexOf(const CKrvBoundaryNode& entry) const
+    {
+        return static_cast<std::size_t>(&entry - m_Entries.data());
+    }
+
     // Node k's slot starts at m_Start[k] in m_Entries and holds m_Count[k]
     // entries in its first m_Used[k] places; a count of -1 marks a node
-    // that is not there.
+    // that is not there.  m_Turns runs beside m_Entries.
     std::vector<CKrvBoundaryNode> m_Entries;
+    std::vector<CEntryTurn> m_Turns;
     std::vector<std::size_t> m_Start;
     std::vector<int> m_Count;
     std::vector<int> m_Used;
