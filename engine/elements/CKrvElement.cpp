@@ -974,25 +974,28 @@ int CKrvElement::SplitAtParams(std::list<double>& params, ElementList& pieces) c
     return status;
 }
 
-bool CKrvElement::IntersectionParams(const CKrvElement& other, std::list<double>& mine,
-                                     std::list<double>& theirs) const
+namespace {
+
+template <typename Params>
+bool IntersectionParamsInto(const CKrvElement& element, const CKrvElement& other, Params& mine, Params& theirs,
+                            AcGeCurveCurveInt2d& intersection)
 {
-    if (m_Kind == kKindPoint) {
+    if (element.m_Kind == kKindPoint) {
         CEngineWarnings::Show(L"Critical elemental error!");
         return false;
     }
-    if (!m_Curve)
+    if (!element.m_Curve)
         return false;
     if (other.m_Kind == kKindPoint) {
         if (!other.m_Point)
             return false;
-        const AcGePoint2d closest = m_Curve->closestPointTo(*other.m_Point, AcGeContext::gTol);
-        mine.push_back(m_Curve->paramOf(closest, AcGeContext::gTol));
+        const AcGePoint2d closest = element.m_Curve->closestPointTo(*other.m_Point, AcGeContext::gTol);
+        mine.push_back(element.m_Curve->paramOf(closest, AcGeContext::gTol));
         return true;
     }
     if (!other.m_Curve)
         return false;
-    const AcGeCurveCurveInt2d intersection(*m_Curve, *other.m_Curve, AcGeContext::gTol);
+    intersection.set(*element.m_Curve, *other.m_Curve, AcGeContext::gTol);
     if (intersection.numIntPoints() == 0)
         return false;
     for (int i = 0; i < intersection.numIntPoints(); ++i) {
@@ -1003,6 +1006,21 @@ bool CKrvElement::IntersectionParams(const CKrvElement& other, std::list<double>
         theirs.push_back(p2);
     }
     return true;
+}
+
+}
+
+bool CKrvElement::IntersectionParams(const CKrvElement& other, std::list<double>& mine,
+                                     std::list<double>& theirs) const
+{
+    AcGeCurveCurveInt2d intersection;
+    return IntersectionParamsInto(*this, other, mine, theirs, intersection);
+}
+
+bool CKrvElement::IntersectionParams(const CKrvElement& other, std::vector<double>& mine,
+                                     std::vector<double>& theirs, AcGeCurveCurveInt2d& work) const
+{
+    return IntersectionParamsInto(*this, other, mine, theirs, work);
 }
 
 int CopyPointsFromAny(const CKrvElement& element, std::deque<AcGePoint2d>& points)

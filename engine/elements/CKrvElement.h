@@ -19,6 +19,7 @@
 #include "core/KrvException.h"
 #include "engine/elements/CTrueCurve.h"
 #include "host/geometry/AcGeCurve2d.h"
+#include "host/geometry/AcGeCurveCurveInt2d.h"
 #include "host/geometry/AcGeInterval.h"
 #include "host/geometry/AcGePoint2d.h"
 #include "host/geometry/AcGePoint3d.h"
@@ -108,6 +109,11 @@ public:
     bool SplitAtLeftmost(ElementList& pieces) const;
     int SplitAtParams(std::list<double>& params, ElementList& pieces) const;
     bool IntersectionParams(const CKrvElement& other, std::list<double>& mine, std::list<double>& theirs) const;
+    // The same into vectors, computed in `work`: a caller meeting many pairs
+    // keeps one of each and clears them, so a pair costs no allocation (the
+    // heap is one lock for every thread on some platforms).
+    bool IntersectionParams(const CKrvElement& other, std::vector<double>& mine, std::vector<double>& theirs,
+                            AcGeCurveCurveInt2d& work) const;
 
     const AcDbEntity* SourceEntity() const { return m_Source; }
     const AcDbCurve* SourceCurve() const;

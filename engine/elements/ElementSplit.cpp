@@ -91,14 +91,20 @@ void BuildSplitIndex(ElementList& list, SplitIndex& index)
     index.m_All = SegmentTree(all.begin(), all.end());
 }
 
-// Distinct element references of the hits, in element-number order.
-std::vector<std::size_t> CandidatesByNumber(const SplitIndex& index, std::vector<std::size_t> references)
+// Leaves the distinct element references of the hits, in element-number
+// order.
+void SortByNumber(const SplitIndex& index, std::vector<std::size_t>& references)
 {
     std::sort(references.begin(), references.end());
     references.erase(std::unique(references.begin(), references.end()), references.end());
     std::stable_sort(references.begin(), references.end(), [&index](std::size_t a, std::size_t b) {
         return ElementNumberLess()(&index.Element(a), &index.Element(b));
     });
+}
+
+std::vector<std::size_t> CandidatesByNumber(const SplitIndex& index, std::vector<std::size_t> references)
+{
+    SortByNumber(index, references);
     return references;
 }
 
@@ -176,9 +182,20 @@ void RecordIfNear(CKrvElement& element, const AcGePoint2d& point)
     outcome.Apply(none);
 }
 
-void NoteEndsOn(const CKrvElement& from, CKrvElement& onto, CPairOutcome& outcome)
+// What a thread of the pair pass reuses from pair to pair: the pass would
+// otherwise allocate several times per pair, and on some platforms the heap
+// is one lock that every thread of the pass waits on.
+struct CPairScratch {
+    std::deque<AcGePoint2d> m_Ends;
+    std::vector<double> m_OnE;
+    std::vector<double> m_OnC;
+    AcGeCurveCurveInt2d m_Intersection;
+    std::vector<std::size_t> m_Hits;
+};
+
+void NoteEndsOn(const CKrvElement& from, CKrvElement& onto, CPairOutcome& outcome, CPairScratch& scratch)
 {
-    std::deque<AcGePoint2d> ends;
+    std::deque<AcGePoint2d>& ends = scratch.m_Ends;
     from.EndPoints(ends);
     for (const AcGePoint2d& end : ends)
         NoteIfNear(onto, end, outcome);
@@ -318,13 +335,15 @@ bool ClosedPairStaysApart(const CKrvElement& e, const CKrvElement& c)
 
 // Reads the two elements only (their curves and host curves), so that pairs
 // can be met side by side; what they give goes into the outcome.
-void ProcessPair(CKrvElement& e, CKrvElement& c, CPairOutcome& outcome)
+void ProcessPair(CKrvElement& e, CKrvElement& c, CPairOutcome& outcome, CPairScratch& scratch)
 {
     if (ClosedPairStaysApart(e, c))
         return;
-    std::list<double> onE;
-    std::list<double> onC;
-    const bool found = e.IntersectionParams(c, onE, onC);
+    std::vector<double>& onE = scratch.m_OnE;
+    std::vector<double>& onC = scratch.m_OnC;
+    onE.clear();
+    onC.clear();
+    const bool found = e.IntersectionParams(c, onE, onC, scratch.m_Intersection);
     if (found && onE.size() == onC.size()) {
         for (auto pe = onE.begin(), pc = onC.begin(); pe != onE.end(); ++pe, ++pc) {
             // A crossing within the parameter tolerance of an open end is
@@ -353,9 +372,9 @@ void ProcessPair(CKrvElement& e, CKrvElement& c, CPairOutcome& outcome)
         }
     }
     if (!eClosed)
-        NoteEndsOn(e, c, outcome);
+        NoteEndsOn(e, c, outcome, scratch);
     if (!cClosed)
-        NoteEndsOn(c, e, outcome);
+        NoteEndsOn(c, e, outcome, scratch);
 }
 
 void PassPointElements(const SplitIndex& index, const ElementList& points)
@@ -378,14 +397,16 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
 // a large box (long diagonals, concentric circles) are dropped before any
 // intersection is computed.  taken holds a mark per reference, all clear,
 // and is left so.
-std::vector<std::size_t> PairCandidates(const SplitIndex& index, const CCrossingHubs& hubs, std::size_t reference,
-                                        double reach, std::vector<char>& taken)
+const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CCrossingHubs& hubs,
+                                               std::size_t reference, double reach, std::vector<char>& taken,
+                                               CPairScratch& scratch)
 {
     const CKrvElement& e = index.Element(reference);
     const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
     const GeoBox near = GrownBox(e.m_BoxMin, e.m_BoxMax, g_fuzz.m_MainFuzz);
     const std::size_t rank = index.m_Rank[reference];
-    std::vector<std::size_t> hits;
+    std::vector<std::size_t>& hits = scratch.m_Hits;
+    hits.clear();
     // Elements of lower rank are out of the index: every pair is met once.
     // Each of the element's own segments asks only round itself: the box of
     // a large element holds every smaller one inside it (nested circles),
@@ -406,7 +427,8 @@ std::vector<std::size_t> PairCandidates(const SplitIndex& index, const CCrossing
     }
     for (std::size_t hit : hits)
         taken[hit] = 0;
-    return CandidatesByNumber(index, std::move(hits));
+    SortByNumber(index, hits);
+    return hits;
 }
 
 // Elements handed to a thread of the pair pass at the least, and elements
@@ -429,14 +451,14 @@ CCrossingHubs HubsOf(const SplitIndex& index)
 // E's pairs, in candidate order; a crossing of two lines is kept for the
 // hubs while E is a line of no hub yet.
 void ProcessPairsOf(const SplitIndex& index, const CCrossingHubs& hubs, std::size_t reference, double reach,
-                    std::vector<char>& taken, CPairOutcome& outcome)
+                    std::vector<char>& taken, CPairOutcome& outcome, CPairScratch& scratch)
 {
     CKrvElement& e = index.Element(reference);
     const bool noteLines = e.m_Kind == kKindLine && !hubs.InHub(reference);
-    for (std::size_t candidate : PairCandidates(index, hubs, reference, reach, taken)) {
+    for (std::size_t candidate : PairCandidates(index, hubs, reference, reach, taken, scratch)) {
         CKrvElement& c = index.Element(candidate);
         const std::size_t records = outcome.m_Records.size();
-        ProcessPair(e, c, outcome);
+        ProcessPair(e, c, outcome, scratch);
         if (noteLines && c.m_Kind == kKindLine && outcome.m_Records.size() == records + 1)
             outcome.m_LineCrossings.push_back(CLineCrossing{candidate, outcome.m_Records.back().m_Point});
     }
@@ -468,10 +490,11 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
             // The candidates taken for the element at hand, one mark per
             // element of the pass.
             std::vector<char> taken(index.m_Positions.size(), 0);
+            CPairScratch scratch;
             for (std::size_t i = begin; i < end && !IsAbortRequested(); ++i) {
                 CEngineWarnings::KeepOnThisThread(&outcomes[i].m_Warnings);
                 try {
-                    ProcessPairsOf(index, hubs, order[first + i], reach, taken, outcomes[i]);
+                    ProcessPairsOf(index, hubs, order[first + i], reach, taken, outcomes[i], scratch);
                 } catch (...) {
                     outcomes[i].m_Failure = std::current_exception();
                     break;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <map>
+#include <memory_resource>
 #include <utility>
 #include <vector>
 
@@ -49,12 +52,20 @@ void AddPoint(PointMap& points, const AcGePoint2d& p)
     points.emplace(index, AcGePoint3d(p.x, p.y, 0.0));
 }
 
+// A walk's points go straight into its ring, in the same order as under
+// the running indices of a point map.
+void AddPoint(std::vector<LoopPoint>& ring, const AcGePoint2d& p)
+{
+    ring.emplace_back(p.x, p.y);
+}
+
 AcGePoint2d Flat(const AcGePoint3d& p)
 {
     return AcGePoint2d(p.x, p.y);
 }
 
-void CirclePoints(const AcGePoint2d& centre, double radius, PointMap& points)
+template <typename Points>
+void CirclePoints(const AcGePoint2d& centre, double radius, Points& points)
 {
     const double step = g_fuzz.m_DivPolygonLength;
     double wanted = step > 0.0 ? std::ceil(2.0 * kPi * radius / step) : 0.0;
@@ -120,8 +131,9 @@ bool EndsMeet(const CKrvElement& element)
 
 // Adds the points of one walked curve, oriented by whichever end of the
 // point run the walk departs from; false when neither end joins the walk.
+template <typename Points>
 bool AddWalkedPoints(const std::deque<AcGePoint2d>& points, const AcGePoint2d& departure, const AcGePoint2d& arrival,
-                     PointMap& out)
+                     Points& out)
 {
     const double reach = g_fuzz.m_SubFuzz;
     if (departure.distanceTo(points.front()) <= reach) {
@@ -220,6 +232,48 @@ void AppendVertices(const VertexList& vertices, AcGePoint2dArray& points, AcGeDo
     bulges.append(vertices.front().second);
 }
 
+// The points of a walk in walking order (see BuildPointDeque).
+template <typename Points>
+void AddPathPoints(const CTracePath& path, Points& points)
+{
+    if (path.Size() == 1) {
+        AcGePoint2d centre;
+        double radius = 0.0;
+        if (CircleOf(*path.First().m_Element, centre, radius)) {
+            CirclePoints(centre, radius, points);
+            return;
+        }
+    }
+    for (const auto& step : path.ByPosition()) {
+        const CKrvBoundaryNode& entry = step.second;
+        const CKrvElement& element = *entry.m_Element;
+        const AcGePoint2d departure = Flat(element.EndPoint(entry.HomeEnd()));
+        switch (element.m_Kind) {
+        case kKindLine:
+            AddPoint(points, departure);
+            break;
+        case kKindArc:
+        case kKindSpline:
+        case kKindEllipse: {
+            const AcGePoint2d arrival = Flat(element.EndPoint(entry.m_FarEnd));
+            std::deque<AcGePoint2d> walked;
+            ElementPoints(element, walked);
+            if (walked.size() < 2) {
+                WriteDebugText(
+                    (boost::format("\nPointDeque Size: %d, Type: %d") % walked.size() % element.m_Kind).str());
+                CEngineWarnings::Show(L"Error 182-12");
+                break;
+            }
+            if (!AddWalkedPoints(walked, departure, arrival, points))
+                CEngineWarnings::Show(L"Error 182-11");
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
 }  // namespace
 
 CKrvClosedLoop::CKrvClosedLoop(CTracePath& path)
@@ -242,11 +296,18 @@ void CKrvClosedLoop::MeasureWalk()
 {
     AcGePoint2d centre;
     double radius = 0.0;
-    PointMap points;
-    BuildPointDeque(m_Path, points);
-    // The walks run clockwise; backwards, a well-formed ring is
-    // counter-clockwise.
-    RingFromPointMap(points, m_Polygon, false);
+    // The ring of the point map (BuildPointDeque) taken backwards, built in
+    // place: the walks run clockwise; backwards, a well-formed ring is
+    // counter-clockwise.  Without a map and its node per point, the loops
+    // of a batch are measured side by side without waiting on the heap.
+    auto& ring = m_Polygon.outer();
+    ring.clear();
+    ring.reserve(m_Path.Size() + 1);
+    AddPathPoints(m_Path, ring);
+    if (!ring.empty()) {
+        std::reverse(ring.begin(), ring.end());
+        ring.push_back(ring.front());
+    }
     TakeRingMeasures();
     MeasureOuterBoundary();
     m_CurveArea = WalkedArea(m_Path);
@@ -346,8 +407,13 @@ void CKrvClosedLoop::MeasureOuterBoundary()
     // reversed), the two ways along each joining line (no area), and the
     // outer boundary, the cycle of the largest area.  Its length alone is
     // the perimeter.
-    std::vector<const CKrvBoundaryNode*> stack;
-    std::map<int, std::size_t> reached{{m_Path.First().m_HomeNode, 0}};
+    // Taken from a buffer on the stack while the walk is short, which most
+    // faces' are, so that the measures of a batch do not wait on the heap.
+    alignas(std::max_align_t) unsigned char buffer[4096];
+    std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
+    std::pmr::vector<const CKrvBoundaryNode*> stack(&arena);
+    std::pmr::map<int, std::size_t> reached(&arena);
+    reached.emplace(m_Path.First().m_HomeNode, 0);
     double bestArea = 0.0;
     const CKrvBoundaryNode* lastStep = &m_Path.ByPosition().rbegin()->second;
     bool cut = false;
@@ -505,42 +571,7 @@ void CKrvClosedLoop::MeasureBoundary(double& area, double& length) const
 int CKrvClosedLoop::BuildPointDeque(const CTracePath& path, PointMap& points)
 {
     points.clear();
-    if (path.Size() == 1) {
-        AcGePoint2d centre;
-        double radius = 0.0;
-        if (CircleOf(*path.First().m_Element, centre, radius)) {
-            CirclePoints(centre, radius, points);
-            return kKrvDone;
-        }
-    }
-    for (const auto& step : path.ByPosition()) {
-        const CKrvBoundaryNode& entry = step.second;
-        const CKrvElement& element = *entry.m_Element;
-        const AcGePoint2d departure = Flat(element.EndPoint(entry.HomeEnd()));
-        switch (element.m_Kind) {
-        case kKindLine:
-            AddPoint(points, departure);
-            break;
-        case kKindArc:
-        case kKindSpline:
-        case kKindEllipse: {
-            const AcGePoint2d arrival = Flat(element.EndPoint(entry.m_FarEnd));
-            std::deque<AcGePoint2d> walked;
-            ElementPoints(element, walked);
-            if (walked.size() < 2) {
-                WriteDebugText(
-                    (boost::format("\nPointDeque Size: %d, Type: %d") % walked.size() % element.m_Kind).str());
-                CEngineWarnings::Show(L"Error 182-12");
-                break;
-            }
-            if (!AddWalkedPoints(walked, departure, arrival, points))
-                CEngineWarnings::Show(L"Error 182-11");
-            break;
-        }
-        default:
-            break;
-        }
-    }
+    AddPathPoints(path, points);
     return kKrvDone;
 }
 

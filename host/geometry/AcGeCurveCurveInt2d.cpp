@@ -7,6 +7,7 @@
 #include "host/geometry/AcGeParam.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <limits>
 
@@ -466,18 +467,20 @@ void generic(Context& c)
     }
 }
 
+// In place, keeping the first of equal points: callers meeting many pairs
+// reuse one result and its storage.
 void dedupe(std::vector<IntPoint>& points, double tol)
 {
-    std::vector<IntPoint> unique;
-    for (const IntPoint& p : points)
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < points.size(); ++i)
     {
         bool seen = false;
-        for (const IntPoint& q : unique)
-            seen = seen || p.point.distanceTo(q.point) <= tol;
+        for (std::size_t j = 0; j < kept; ++j)
+            seen = seen || points[i].point.distanceTo(points[j].point) <= tol;
         if (!seen)
-            unique.push_back(p);
+            points[kept++] = points[i];
     }
-    points.swap(unique);
+    points.resize(kept);
 }
 
 void compute(Context& c)
