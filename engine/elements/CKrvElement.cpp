@@ -546,12 +546,17 @@ void DivisionParams(double lower, double upper, bool closed, double length, doub
                     std::vector<double>& params)
 {
     params.clear();
+    // A step that is not a positive number would never end the loop below.
+    const bool divided = IsFiniteValue(step) && step > 0.0 && IsFiniteValue(length) && length > step;
+    const double boundedStep = divided ? std::max(step, length / kMaxDivisionPieces) : 0.0;
+    // Room for the bounds and every step at once: the rings of a batch of
+    // loops sample their arcs side by side, and each growth would be
+    // another trip to the heap.
+    params.reserve(2 + (divided ? static_cast<std::size_t>(length / boundedStep) + 1 : 0));
     params.push_back(lower);
     if (!closed)
         params.push_back(upper);
-    // A step that is not a positive number would never end the loop below.
-    if (IsFiniteValue(step) && step > 0.0 && IsFiniteValue(length) && length > step) {
-        const double boundedStep = std::max(step, length / kMaxDivisionPieces);
+    if (divided) {
         const double a = (upper - lower) * boundedStep / length;
         for (int k = 1; lower + k * a < upper - 0.9 * a; ++k) {
             if (k % kDivisionPollEvery == 0)
@@ -588,8 +593,22 @@ void CKrvElement::NoteLoneParam(double step, double lower, double upper) const
 void OrderDivisionParams(std::vector<double>& params)
 {
     if (std::all_of(params.begin(), params.end(), [](double t) { return IsFiniteValue(t); })) {
-        // Of equal ones the first found stays, as in a set.
-        std::stable_sort(params.begin(), params.end());
+        // Of equal ones the first found stays, as in a set.  The division
+        // gives the lower bound, the upper one (open curves) and the steps
+        // between in order: when the upper bound, moved to the end, leaves
+        // them strictly increasing, that is the sort's result without the
+        // buffer it takes (the rings of a batch of loops sample their arcs
+        // side by side, and each buffer is another trip to the heap).
+        bool upperSecond = false;
+        if (params.size() > 2) {
+            const auto rest = params.begin() + 2;
+            upperSecond = params[0] < params[2] && params.back() < params[1] &&
+                          std::adjacent_find(rest, params.end(), std::greater_equal<double>()) == params.end();
+        }
+        if (upperSecond)
+            std::rotate(params.begin() + 1, params.begin() + 2, params.end());
+        else if (!std::is_sorted(params.begin(), params.end()))
+            std::stable_sort(params.begin(), params.end());
         params.erase(std::unique(params.begin(), params.end()), params.end());
     } else {
         const std::set<double> ordered(params.begin(), params.end());

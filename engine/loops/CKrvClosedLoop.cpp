@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <map>
 #include <memory_resource>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -54,7 +55,8 @@ void AddPoint(PointMap& points, const AcGePoint2d& p)
 
 // A walk's points go straight into its ring, in the same order as under
 // the running indices of a point map.
-void AddPoint(std::vector<LoopPoint>& ring, const AcGePoint2d& p)
+template <typename Allocator>
+void AddPoint(std::vector<LoopPoint, Allocator>& ring, const AcGePoint2d& p)
 {
     ring.emplace_back(p.x, p.y);
 }
@@ -108,18 +110,24 @@ double RingStep(const CKrvElement& element)
     return step > 0.0 && step < byAngle ? step : byAngle;
 }
 
-void ElementPoints(const CKrvElement& element, std::deque<AcGePoint2d>& points)
+// `divided` is room the caller may keep from one element to the next.
+void ElementPoints(const CKrvElement& element, std::deque<AcGePoint2d>& points, std::deque<AcGePoint3d>& divided)
 {
     points.clear();
     if (element.m_Kind == kKindSpline || element.m_Kind == kKindEllipse)
         CopyPointsFromAny(element, points);
     if (points.size() >= 2)
         return;
-    std::deque<AcGePoint3d> divided;
     element.DividePoints3d(RingStep(element), divided);
     points.clear();
     for (const AcGePoint3d& p : divided)
         points.push_back(Flat(p));
+}
+
+void ElementPoints(const CKrvElement& element, std::deque<AcGePoint2d>& points)
+{
+    std::deque<AcGePoint3d> divided;
+    ElementPoints(element, points, divided);
 }
 
 bool EndsMeet(const CKrvElement& element)
@@ -244,6 +252,11 @@ void AddPathPoints(const CTracePath& path, Points& points)
             return;
         }
     }
+    // Made at the first walked curve and kept to the next (a deque keeps a
+    // block when cleared), so that a ring of many arcs does not allocate
+    // per arc, nor one of lines at all.
+    std::optional<std::deque<AcGePoint2d>> walked;
+    std::optional<std::deque<AcGePoint3d>> divided;
     for (const auto& step : path.ByPosition()) {
         const CKrvBoundaryNode& entry = step.second;
         const CKrvElement& element = *entry.m_Element;
@@ -256,15 +269,18 @@ void AddPathPoints(const CTracePath& path, Points& points)
         case kKindSpline:
         case kKindEllipse: {
             const AcGePoint2d arrival = Flat(element.EndPoint(entry.m_FarEnd));
-            std::deque<AcGePoint2d> walked;
-            ElementPoints(element, walked);
-            if (walked.size() < 2) {
+            if (!walked) {
+                walked.emplace();
+                divided.emplace();
+            }
+            ElementPoints(element, *walked, *divided);
+            if (walked->size() < 2) {
                 WriteDebugText(
-                    (boost::format("\nPointDeque Size: %d, Type: %d") % walked.size() % element.m_Kind).str());
+                    (boost::format("\nPointDeque Size: %d, Type: %d") % walked->size() % element.m_Kind).str());
                 CEngineWarnings::Show(L"Error 182-12");
                 break;
             }
-            if (!AddWalkedPoints(walked, departure, arrival, points))
+            if (!AddWalkedPoints(*walked, departure, arrival, points))
                 CEngineWarnings::Show(L"Error 182-11");
             break;
         }
@@ -296,16 +312,22 @@ void CKrvClosedLoop::MeasureWalk()
 {
     AcGePoint2d centre;
     double radius = 0.0;
-    // The ring of the point map (BuildPointDeque) taken backwards, built in
-    // place: the walks run clockwise; backwards, a well-formed ring is
-    // counter-clockwise.  Without a map and its node per point, the loops
-    // of a batch are measured side by side without waiting on the heap.
+    // The ring of the point map (BuildPointDeque) taken backwards: the
+    // walks run clockwise; backwards, a well-formed ring is
+    // counter-clockwise.  The points are gathered on a stack arena while
+    // the walk is short and the ring takes them in one allocation, so that
+    // the loops of a batch are measured side by side without waiting on
+    // the heap.
+    alignas(std::max_align_t) unsigned char buffer[16384];
+    std::pmr::monotonic_buffer_resource arena(buffer, sizeof buffer);
+    std::pmr::vector<LoopPoint> walked(&arena);
+    walked.reserve(m_Path.Size());
+    AddPathPoints(m_Path, walked);
     auto& ring = m_Polygon.outer();
     ring.clear();
-    ring.reserve(m_Path.Size() + 1);
-    AddPathPoints(m_Path, ring);
-    if (!ring.empty()) {
-        std::reverse(ring.begin(), ring.end());
+    if (!walked.empty()) {
+        ring.reserve(walked.size() + 1);
+        ring.assign(walked.rbegin(), walked.rend());
         ring.push_back(ring.front());
     }
     TakeRingMeasures();

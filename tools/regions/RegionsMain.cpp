@@ -129,6 +129,11 @@ int Run(const std::vector<std::wstring>& args)
 
 int Guarded(const std::vector<std::wstring>& args)
 {
+    // Written to a console or to a character device such as the null
+    // device, the C runtime's standard output has no buffer and writes each
+    // character by itself (under Wine, one trip to the server each: a
+    // listing of 40,000 regions took longer than finding them).
+    std::setvbuf(stdout, nullptr, _IOFBF, 1 << 16);
     try {
         return Run(args);
     } catch (const std::exception& e) {
