@@ -24,13 +24,6 @@ using LabelValue = std::pair<LoopPoint, std::size_t>;
 using LabelTree = bgi::rtree<LabelValue, bgi::rstar<16, 4, 4, 32>>;
 using BoxValue = std::pair<LoopBox, std::size_t>;
 using BoxTree = bgi::rtree<BoxValue, bgi::quadratic<16, 4>>;
-// A loop's box at the height of its place in the area order: a query
-// above a point meets the boxes that hold it in that order.
-using RankedPoint = bg::model::point<double, 3, bg::cs::cartesian>;
-using RankedBox = bg::model::box<RankedPoint>;
-using RankedBoxValue = std::pair<RankedBox, std::size_t>;
-using RankedBoxTree = bgi::rtree<RankedBoxValue, bgi::quadratic<16, 4>>;
-
 LoopBox BoxOf(const CKrvClosedLoop& loop)
 {
     return LoopBox(LoopPoint(loop.m_BoxMin.x, loop.m_BoxMin.y), LoopPoint(loop.m_BoxMax.x, loop.m_BoxMax.y));
@@ -99,28 +92,27 @@ int FindIslands(LoopList& loops)
     std::size_t met = 0;
     labelTree.query(bgi::satisfies([](const LabelValue&) { return true; }),
                     boost::make_function_output_iterator([&](const LabelValue& v) { labelOrder[v.second] = met++; }));
-    // The boxes of the loops whose ring can hold a point, each at the height
-    // of its place in the area order.
-    std::vector<RankedBoxValue> boxes;
+    // The boxes of the loops whose ring can hold a point, by their place
+    // in the area order.  (A tree over box and place together groups the
+    // boxes by place as much as by position, so that a question about one
+    // point meets most of its nodes.)
+    std::vector<BoxValue> boxes;
     boxes.reserve(count);
     for (std::size_t i = 0; i < count; ++i) {
         const CKrvClosedLoop& loop = *keyed[i].second;
-        if (loop.m_Polygon.outer().size() >= 4 && FiniteBox(loop)) {
-            const double place = static_cast<double>(i);
-            boxes.emplace_back(RankedBox(RankedPoint(loop.m_BoxMin.x, loop.m_BoxMin.y, place),
-                                         RankedPoint(loop.m_BoxMax.x, loop.m_BoxMax.y, place)),
-                               i);
-        }
+        if (loop.m_Polygon.outer().size() >= 4 && FiniteBox(loop))
+            boxes.emplace_back(BoxOf(loop), i);
     }
-    const RankedBoxTree boxTree(boxes.begin(), boxes.end());
+    const BoxTree boxTree(boxes.begin(), boxes.end());
     // A loop's nearest enclosing loop: of the larger loops whose box holds
     // its label point, the smallest whose ring holds it.  The rings nest,
     // so the larger ones that hold it hold that one too, and the loop is
-    // an island of each of them through it.  The boxes above the label
-    // point are met smallest loop first, and the ring tests stop at the
+    // an island of each of them through it.  The boxes that hold the label
+    // point are tried smallest loop first, and the ring tests stop at the
     // first that holds: n nested rings cost n ring tests, not n^2.
     constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     std::vector<std::size_t> enclosing(count, kNone);
+    std::vector<std::size_t> above;
     std::size_t larger = 0;
     for (std::size_t i = 0; i < count; ++i) {
         const double area = keyed[i].first;
@@ -129,13 +121,16 @@ int FindIslands(LoopList& loops)
         if (larger == count)
             break;
         const AcGePoint2d& label = keyed[i].second->m_LabelPoint;
-        const RankedBox above(RankedPoint(label.x, label.y, static_cast<double>(larger)),
-                              RankedPoint(label.x, label.y, static_cast<double>(count)));
-        const RankedPoint from(label.x, label.y, static_cast<double>(i));
-        for (auto hit = boxTree.qbegin(bgi::intersects(above) && bgi::nearest(from, static_cast<unsigned>(count)));
-             hit != boxTree.qend(); ++hit) {
-            if (StrictlyInside(label, *keyed[hit->second].second)) {
-                enclosing[i] = hit->second;
+        const LoopPoint at(label.x, label.y);
+        above.clear();
+        boxTree.query(bgi::intersects(LoopBox(at, at)), boost::make_function_output_iterator([&](const BoxValue& v) {
+                          if (v.second >= larger)
+                              above.push_back(v.second);
+                      }));
+        std::sort(above.begin(), above.end());
+        for (const std::size_t candidate : above) {
+            if (StrictlyInside(label, *keyed[candidate].second)) {
+                enclosing[i] = candidate;
                 break;
             }
         }
