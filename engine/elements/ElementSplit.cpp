@@ -40,16 +40,39 @@ namespace {
 // out of the index once its pairs are done; the rank of an element is its
 // place in that order, so that a query of the one tree, keeping the hits of
 // higher rank, finds what the banded trees would still hold, without a
-// query per band.
+// query per band.  The slack of an element is how far its curve may lie
+// from its segments (SegmentSlack); the largest is what a query must allow
+// for the segments it meets.
 struct SplitIndex {
     std::deque<ElementPos> m_Positions;
     std::vector<std::vector<std::size_t>> m_BandElements;
     std::vector<std::vector<SegmentValue>> m_SegmentsOf;
     SegmentTree m_All;
     std::vector<std::size_t> m_Rank;
+    std::vector<double> m_Slack;
+    std::vector<char> m_SlackKnown;
+    double m_MaxSlack = 0.0;
 
     CKrvElement& Element(std::size_t reference) const { return **m_Positions[reference]; }
 };
+
+// The distance within which a pair's curves can still give ProcessPair
+// anything: the closest points of closed curves and an end on the other
+// curve are taken within m_MainFuzz, crossings within the host's point
+// tolerance; m_ElementalFuzz on top for rounding.
+double PairGap()
+{
+    return std::max(g_fuzz.m_MainFuzz, 4.0 * AcGeContext::gTol.equalPoint()) + g_fuzz.m_ElementalFuzz;
+}
+
+// The slack given to a curve whose segments SegmentSlack cannot bound (a
+// spline's thinned chain): what the pair pass always allowed, two
+// tolerances and a sampling step in all, less the gap.
+double UnknownSlack()
+{
+    const double reach = 2.0 * g_fuzz.m_MainFuzz + g_fuzz.m_DivCurveLength + g_fuzz.m_ElementalFuzz;
+    return std::max(0.0, reach - PairGap());
+}
 
 void BuildSplitIndex(ElementList& list, SplitIndex& index)
 {
@@ -75,6 +98,18 @@ void BuildSplitIndex(ElementList& list, SplitIndex& index)
             WriteDebugText((boost::format("\n-- Tree Size: <%d>") % segments.size()).str());
     }
     SegmentBandList().swap(bands);
+    const double unknown = UnknownSlack();
+    index.m_Slack.assign(index.m_Positions.size(), unknown);
+    index.m_SlackKnown.assign(index.m_Positions.size(), 0);
+    index.m_MaxSlack = 0.0;
+    for (std::size_t reference = 0; reference < index.m_Positions.size(); ++reference) {
+        if (index.m_SegmentsOf[reference].empty())
+            continue;
+        const double slack = SegmentSlack(index.Element(reference), index.m_SegmentsOf[reference], unknown);
+        index.m_Slack[reference] = slack;
+        index.m_SlackKnown[reference] = slack < unknown ? 1 : 0;
+        index.m_MaxSlack = std::max(index.m_MaxSlack, slack);
+    }
     index.m_Rank.assign(index.m_Positions.size(), 0);
     std::size_t rank = 0;
     for (const std::vector<std::size_t>& band : index.m_BandElements) {
@@ -108,13 +143,19 @@ std::vector<std::size_t> CandidatesByNumber(const SplitIndex& index, std::vector
     return references;
 }
 
-// The references of the segments within m_MainFuzz (in box) of the point.
+// The references of the segments near enough to the point for their
+// curves to come within m_MainFuzz of it: within the gap and their
+// element's slack.
 std::vector<std::size_t> SegmentsAround(const SplitIndex& index, const AcGePoint2d& point)
 {
-    const GeoBox box = GrownBox(point, point, g_fuzz.m_MainFuzz);
+    const double gap = PairGap();
+    const GeoBox box = GrownBox(point, point, gap + index.m_MaxSlack);
+    const GeoPoint at(point.x, point.y);
     std::vector<std::size_t> references;
-    index.m_All.query(bgi::intersects(box), boost::make_function_output_iterator(
-                                                [&references](const SegmentValue& v) { references.push_back(v.second); }));
+    index.m_All.query(bgi::intersects(box), boost::make_function_output_iterator([&](const SegmentValue& v) {
+                          if (bg::distance(at, v.first) <= gap + index.m_Slack[v.second])
+                              references.push_back(v.second);
+                      }));
     return references;
 }
 
@@ -390,21 +431,21 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
 
 // The elements of higher rank that E's pairs are tried with, in element
 // number order; reads the index only.  A pair is tried when a segment of
-// one comes within reach of a segment of the other.  The reach adds to
-// m_MainFuzz the slack between a curve and its segments (at most half a
-// chord step for arcs, the 0.7 x m_MainFuzz thinning for splines), so no
-// pair whose curves come within m_MainFuzz is lost; pairs that merely share
-// a large box (long diagonals, concentric circles) are dropped before any
-// intersection is computed.  taken holds a mark per reference, all clear,
-// and is left so.
+// one comes within gap plus both elements' slacks of a segment of the
+// other: no pair whose curves come within the gap is lost, and pairs that
+// merely share a large box (long diagonals, concentric circles) are
+// dropped before any intersection is computed.  Two curves of unknown
+// slack are given it once, as they always were.  taken holds a mark per
+// reference, all clear, and is left so.
 const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CCrossingHubs& hubs,
-                                               std::size_t reference, double reach, std::vector<char>& taken,
+                                               std::size_t reference, double gap, std::vector<char>& taken,
                                                CPairScratch& scratch)
 {
-    const CKrvElement& e = index.Element(reference);
     const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
-    const GeoBox near = GrownBox(e.m_BoxMin, e.m_BoxMax, g_fuzz.m_MainFuzz);
     const std::size_t rank = index.m_Rank[reference];
+    const double slack = index.m_Slack[reference];
+    const bool known = index.m_SlackKnown[reference] != 0;
+    const double reach = gap + slack + index.m_MaxSlack;
     std::vector<std::size_t>& hits = scratch.m_Hits;
     hits.clear();
     // Elements of lower rank are out of the index: every pair is met once.
@@ -417,9 +458,19 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CC
         const GeoBox query(GeoPoint(box.min_corner().x() - reach, box.min_corner().y() - reach),
                            GeoPoint(box.max_corner().x() + reach, box.max_corner().y() + reach));
         index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
-                              if (index.m_Rank[v.second] <= rank || hubs.MeetOnlyAtHub(reference, v.second) ||
-                                  taken[v.second] != 0 ||
-                                  !bg::intersects(v.first, near) || bg::distance(segment.first, v.first) > reach)
+                              if (index.m_Rank[v.second] <= rank || taken[v.second] != 0 ||
+                                  hubs.MeetOnlyAtHub(reference, v.second))
+                                  return;
+                              const double bound = known || index.m_SlackKnown[v.second] != 0
+                                                       ? gap + slack + index.m_Slack[v.second]
+                                                       : gap + slack;
+                              const GeoPoint& p = v.first.first;
+                              const GeoPoint& q = v.first.second;
+                              if (std::min(p.x(), q.x()) > box.max_corner().x() + bound ||
+                                  std::max(p.x(), q.x()) < box.min_corner().x() - bound ||
+                                  std::min(p.y(), q.y()) > box.max_corner().y() + bound ||
+                                  std::max(p.y(), q.y()) < box.min_corner().y() - bound ||
+                                  bg::distance(segment.first, v.first) > bound)
                                   return;
                               taken[v.second] = 1;
                               hits.push_back(v.second);
@@ -450,12 +501,12 @@ CCrossingHubs HubsOf(const SplitIndex& index)
 
 // E's pairs, in candidate order; a crossing of two lines is kept for the
 // hubs while E is a line of no hub yet.
-void ProcessPairsOf(const SplitIndex& index, const CCrossingHubs& hubs, std::size_t reference, double reach,
+void ProcessPairsOf(const SplitIndex& index, const CCrossingHubs& hubs, std::size_t reference, double gap,
                     std::vector<char>& taken, CPairOutcome& outcome, CPairScratch& scratch)
 {
     CKrvElement& e = index.Element(reference);
     const bool noteLines = e.m_Kind == kKindLine && !hubs.InHub(reference);
-    for (std::size_t candidate : PairCandidates(index, hubs, reference, reach, taken, scratch)) {
+    for (std::size_t candidate : PairCandidates(index, hubs, reference, gap, taken, scratch)) {
         CKrvElement& c = index.Element(candidate);
         const std::size_t records = outcome.m_Records.size();
         ProcessPair(e, c, outcome, scratch);
@@ -466,7 +517,7 @@ void ProcessPairsOf(const SplitIndex& index, const CCrossingHubs& hubs, std::siz
 
 void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& records)
 {
-    const double reach = 2.0 * g_fuzz.m_MainFuzz + g_fuzz.m_DivCurveLength + g_fuzz.m_ElementalFuzz;
+    const double gap = PairGap();
     std::vector<std::size_t> order;
     order.reserve(index.m_Positions.size());
     for (const std::vector<std::size_t>& band : index.m_BandElements)
@@ -494,7 +545,7 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
             for (std::size_t i = begin; i < end && !IsAbortRequested(); ++i) {
                 CEngineWarnings::KeepOnThisThread(&outcomes[i].m_Warnings);
                 try {
-                    ProcessPairsOf(index, hubs, order[first + i], reach, taken, outcomes[i], scratch);
+                    ProcessPairsOf(index, hubs, order[first + i], gap, taken, outcomes[i], scratch);
                 } catch (...) {
                     outcomes[i].m_Failure = std::current_exception();
                     break;

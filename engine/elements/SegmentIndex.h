@@ -49,6 +49,14 @@ int BuildSegmentBands(ElementList& list, SegmentBandList& bands, std::deque<Elem
 // are), each with a twin shifted towards the curve: together they bound it.
 int SimplifySplinePolygon(const CKrvElement& element, std::deque<CSegmentRecord>& segments);
 
+// How far the element's curve, and each end of an open one, may lie from
+// the nearest of its segments (as DiscretiseElement cuts them, in their
+// order): two elements whose segments stay farther apart than a distance
+// plus both slacks cannot come within that distance.  A curve whose
+// segments this cannot bound (a spline's thinned chain, or segments that
+// do not follow the curve as expected) gets `unknown`.
+double SegmentSlack(const CKrvElement& element, const std::vector<SegmentValue>& segments, double unknown);
+
 inline GeoSegment ToGeoSegment(const CSegmentRecord& record)
 {
     return GeoSegment(GeoPoint(record.m_From.x, record.m_From.y), GeoPoint(record.m_To.x, record.m_To.y));

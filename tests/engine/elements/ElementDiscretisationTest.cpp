@@ -1,11 +1,17 @@
 // Segments of elements, nearest points and proximity groups.
+#include <algorithm>
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/elements/ElementDiscretisation.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/PlaneGeometry.h"
+#include "engine/elements/SegmentIndex.h"
 #include "host/database/AcDbSpline.h"
+#include "host/geometry/AcGeCircArc2d.h"
+#include "host/geometry/AcGeEllipArc2d.h"
 #include "tests/engine/elements/EngineTestSupport.h"
 
 namespace {
@@ -48,6 +54,82 @@ TEST_F(ElementDiscretisationTest, SmallCircleTakesTheMinimumAndCloses)
     DiscretiseElement(std::next(list.begin()), segments, 0, 4, 8);
     EXPECT_EQ(8u, segments.size());
     EXPECT_EQ(1, CountWarnings(L"Error 32-46"));
+}
+
+// The slack of an element bounds how far every point of its curve lies
+// from the nearest of its segments, and is not far above the largest such
+// distance; a spline's thinned chain is not bounded.
+TEST_F(ElementDiscretisationTest, SegmentSlackBoundsEveryPointOfTheCurve)
+{
+    AcGePoint3dArray controls;
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0), AcGePoint3d(2, 0, 0)})
+        controls.append(p);
+    AcGeDoubleArray knots;
+    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+        knots.append(k);
+    const AcDbSpline host(2, false, false, false, controls, knots, AcGeDoubleArray());
+    struct Row {
+        const char* name;
+        std::unique_ptr<CKrvElement> element;
+        bool bounded;
+    };
+    Row rows[] = {
+        {"line", MakeLine(-3, 1, 4, 2.5), true},
+        {"small circle of ten chords", MakeCircle(5, -2, 0.07), true},
+        {"clockwise arc", CKrvElement::FromCurve2d(std::make_unique<AcGeCircArc2d>(AcGePoint2d(1, 1), 3.0, 0.3, 2.0,
+                                                                                   AcGeVector2d::kXAxis, true),
+                                                   kKindArc),
+         true},
+        {"arc of seven chords", MakeArc(0, 0, 0.07, kPi / 2 - 2.3, kPi / 2 + 2.3), true},
+        {"ellipse", CKrvElement::FromCurve2d(std::make_unique<AcGeEllipArc2d>(AcGePoint2d(0, 0), AcGeVector2d::kXAxis,
+                                                                            AcGeVector2d::kYAxis, 2.0, 1.0),
+                                             kKindEllipse),
+         true},
+        {"elliptical arc",
+         CKrvElement::FromCurve2d(std::make_unique<AcGeEllipArc2d>(AcGePoint2d(1, 2), AcGeVector2d(0.6, 0.8),
+                                                                   AcGeVector2d(-0.8, 0.6), 1.5, 0.4, 0.5, 4.0),
+                                  kKindEllipse),
+         true},
+        {"spline", CKrvElement::FromEntity(&host), false},
+    };
+    const double unknown = 1.0;
+    for (Row& row : rows) {
+        ElementList list;
+        list.push_back(std::move(row.element));
+        const CKrvElement& element = *list.front();
+        std::deque<CSegmentRecord> records;
+        DiscretiseElement(list.begin(), records, 0, 6, 10);
+        std::vector<SegmentValue> segments;
+        for (const CSegmentRecord& record : records)
+            segments.emplace_back(ToGeoSegment(record), 0);
+        ASSERT_FALSE(segments.empty()) << row.name;
+        const double slack = SegmentSlack(element, segments, unknown);
+        if (!row.bounded) {
+            EXPECT_EQ(unknown, slack) << row.name;
+            continue;
+        }
+        ASSERT_LT(slack, unknown) << row.name;
+        const auto apart = [&records](const AcGePoint2d& point) {
+            double nearest = 1e300;
+            for (const CSegmentRecord& record : records)
+                nearest = std::min(nearest, DistanceToSegment(record.m_From, record.m_To, point));
+            return nearest;
+        };
+        const AcGeInterval interval = element.Interval();
+        double farthest = 0.0;
+        for (int i = 0; i <= 20000; ++i) {
+            const double t = interval.lowerBound() + (interval.upperBound() - interval.lowerBound()) * i / 20000.0;
+            farthest = std::max(farthest, apart(element.m_Curve->evalPoint(t)));
+        }
+        std::deque<AcGePoint2d> ends;
+        element.EndPoints(ends);
+        for (const AcGePoint2d& end : ends)
+            farthest = std::max(farthest, apart(end));
+        EXPECT_LE(farthest, slack) << row.name;
+        if (element.m_Kind != kKindLine) {
+            EXPECT_GE(farthest, slack / 4) << row.name;
+        }
+    }
 }
 
 TEST_F(ElementDiscretisationTest, NearestPointOnSplineAndOtherKinds)

@@ -111,6 +111,45 @@ TEST_F(ElementSplitTest, EllipseIsCutWhereClosedCurvesCrossOrComeWithinTheTolera
         EXPECT_EQ(row.expected, DescribeAll(row.list)) << row.name;
 }
 
+// Small curves are cut into few chords (ten for a circle, seven for this
+// arc), a large step for their size, whose middles lie well inside them:
+// at the top, where a chord's middle is, the curve passes within the
+// tolerance of a line, a point or a crossing its chords stay farther than
+// the tolerance from.  They are still met.
+TEST_F(ElementSplitTest, CurveWithinTheToleranceIsMetWhereItsChordsStayFarther)
+{
+    struct Row {
+        const char* name;
+        ElementList list;
+        Lines expected;
+    };
+    // m_MainFuzz 0.01: the tops are 0.07 up, the middles of the chords
+    // below them about 0.068.
+    const auto arc = [] { return MakeArc(0, 0, 0.07, kPi / 2 - 2.3, kPi / 2 + 2.3); };
+    Row rows[] = {
+        {"a line 0.009 above a small circle is cut over it",
+         Split({[] { return MakeCircle(0, 0, 0.07); }, [] { return MakeLine(-1, 0.079, 1, 0.079); }}),
+         {"circle c(0,0) r0.07", "line (-1,0.079)-(0,0.079)", "line (0,0.079)-(1,0.079)"}},
+        {"a line 0.011 above it is left whole",
+         Split({[] { return MakeCircle(0, 0, 0.07); }, [] { return MakeLine(-1, 0.081, 1, 0.081); }}),
+         {"circle c(0,0) r0.07", "line (-1,0.081)-(1,0.081)"}},
+        {"a line ending 0.009 above a small arc cuts it at its top",
+         Split({arc, [] { return MakeLine(0, 0.079, 1, 0.079); }}),
+         {"arc (0,0.07)-(-0.052199,-0.046639)", "arc (0.052199,-0.046639)-(0,0.07)",
+          "line (0,0.079)-(1,0.079)"}},
+        {"a line ending 0.011 above it leaves it whole", Split({arc, [] { return MakeLine(0, 0.081, 1, 0.081); }}),
+         {"arc (0.052199,-0.046639)-(-0.052199,-0.046639)", "line (0,0.081)-(1,0.081)"}},
+        {"a point element 0.009 above the arc cuts it there", Split({arc, [] { return MakePoint(0, 0.079); }}),
+         {"arc (0,0.07)-(-0.052199,-0.046639)", "arc (0.052199,-0.046639)-(0,0.07)", "point (0,0.079)"}},
+        {"two lines crossing 0.009 above the arc cut it there",
+         Split({arc, [] { return MakeLine(-1, 0.029, 1, 0.129); }, [] { return MakeLine(-1, 0.129, 1, 0.029); }}),
+         {"arc (0,0.07)-(-0.052199,-0.046639)", "arc (0.052199,-0.046639)-(0,0.07)", "line (-1,0.029)-(0,0.079)",
+          "line (-1,0.129)-(0,0.079)", "line (0,0.079)-(1,0.029)", "line (0,0.079)-(1,0.129)"}},
+    };
+    for (Row& row : rows)
+        EXPECT_EQ(row.expected, DescribeAll(row.list)) << row.name;
+}
+
 TEST_F(ElementSplitTest, CollinearOverlapGivesThreeDistinctPieces)
 {
     ElementList list = Split({[] { return MakeLine(0, 0, 6, 0); }, [] { return MakeLine(4, 0, 10, 0); }});
