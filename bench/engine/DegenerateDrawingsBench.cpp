@@ -33,6 +33,10 @@
 // - scaled inserts: n references to a block of one circle, scaled 3 by 2
 //   (each is expanded through the temporary block into an ellipse), apart
 //   on a grid.
+// - zigzag spline: a cubic through n fit points alternately above and below
+//   a line, as a drawing's spline given by fit points alone reads (its
+//   knots over [0, 1], so its spans narrow as n grows, and its speed turns
+//   on each), closed by three lines into one region.
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -49,6 +53,7 @@
 #include "host/database/AcDbLine.h"
 #include "host/database/AcDbPolyline.h"
 #include "host/database/AcDbSpline.h"
+#include "host/database/DbFitSpline.h"
 #include "tools/regions/DrawingRegions.h"
 
 namespace {
@@ -202,6 +207,27 @@ void ScaledInserts(Drawing& d, int n)
     }
 }
 
+void ZigzagSpline(Drawing& d, int n)
+{
+    std::vector<AcGePoint3d> fit;
+    for (int k = 0; k < n; ++k)
+        fit.emplace_back(0.7 * k, k % 2 == 0 ? -0.8 : 0.8, 0.0);
+    DbFitSpline curve;
+    DbFitSpline::interpolate(fit, AcGeVector3d(), AcGeVector3d(), curve);
+    AcGePoint3dArray points;
+    for (const AcGePoint3d& p : curve.controlPoints)
+        points.append(p);
+    AcGeDoubleArray knots;
+    for (double knot : curve.knots)
+        knots.append(knot);
+    d.Add(new AcDbSpline(DbFitSpline::kDegree, false, false, false, points, knots, AcGeDoubleArray()));
+    const double end = 0.7 * (n - 1);
+    const double last = (n - 1) % 2 == 0 ? -0.8 : 0.8;
+    d.Line(end, last, end, -5);
+    d.Line(end, -5, 0, -5);
+    d.Line(0, -5, 0, -0.8);
+}
+
 void Run(benchmark::State& state, const Family& family)
 {
     const int n = static_cast<int>(state.range(0));
@@ -238,5 +264,6 @@ ZONIMAX_FAMILY(Star, 125, 16000);
 ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);
 ZONIMAX_FAMILY(CutParabola, 25, 200);
 ZONIMAX_FAMILY(ScaledInserts, 1000, 8000);
+ZONIMAX_FAMILY(ZigzagSpline, 25, 400);
 
 BENCHMARK_MAIN();

@@ -130,10 +130,22 @@ constexpr int kMaxDepth = 20;
 // at every level.
 constexpr int kMaxSplits = 2000;
 
+// One rule over [a, b].  Boost gives the rule's error on the range mapped
+// to [-1, 1]; in the integral's units it is half the range times that.
+// Compared unscaled, the error of a range narrow in parameter (a spline of
+// a hundred spans over [0, 1]) stood far above what it allows, and every
+// span was halved until the splits ran out.
+double rule(const std::function<double(double)>& f, double a, double b, double& error, double* l1 = nullptr)
+{
+    const double value = KronrodRule::integrate(f, a, b, 0, 0.0, &error, l1);
+    error *= 0.5 * (b - a);
+    return value;
+}
+
 double adapt(const std::function<double(double)>& f, double a, double b, double allowed, int depth, int& splits)
 {
     double error = 0.0;
-    const double value = KronrodRule::integrate(f, a, b, 0, 0.0, &error);
+    const double value = rule(f, a, b, error);
     if (!(error > allowed) || depth <= 0 || splits <= 0)
         return value;
     --splits;
@@ -151,7 +163,7 @@ double integrate(const std::function<double(double)>& f, double a, double b, dou
     try {
         double error = 0.0;
         double l1 = 0.0;
-        const double whole = KronrodRule::integrate(f, a, b, 0, 0.0, &error, &l1);
+        const double whole = rule(f, a, b, error, &l1);
         const double allowed = std::fmax(absoluteTolerance, relativeTolerance * l1);
         if (!(error > allowed))
             return whole;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/math/special_functions/ellint_2.hpp>
+
 #include "host/database/AcDbBlockTableRecord.h"
 #include "host/database/AcDbCircle.h"
 #include "host/database/AcDbDatabase.h"
@@ -346,5 +348,49 @@ TEST(DrawingRegions, NestedRingsAreAnnuliThatCountEveryRingInside)
         if (!islands) {
             EXPECT_TRUE(seen[n - 1] && seen[2 * n - 1]);
         }
+    }
+}
+
+// A drawing of hatches beside the curves that bound them, eleven entities: a
+// room with a round bay and a column, filled solid with the column as its
+// island; half an ellipse closed by its axis under a pattern; a circle drawn
+// as a rational spline of a hundred spans over [0, 1] under a gradient; a
+// zigzag spline given by a hundred and one fit points alone, a strip hatch
+// with no boundary entity and a text, none of which closes a region.  The
+// spline's spans are a hundredth wide in parameter and its speed turns on
+// each: the quadratures of its length weighed their rule's error unscaled
+// against the tolerance and halved every span to their last level, seconds
+// for this drawing.  The hatches measure nothing; the curves measure their
+// closed forms.
+TEST(DrawingRegions, AHatchDrawingMeasuresItsBoundaries)
+{
+    const double pi = 3.14159265358979323846;
+    const std::string path = std::string(ZONIMAX_SOURCE_DIR) + "/tests/regions/drawings/hatched-regions.dxf";
+    AcDbDatabase database(true);
+    ASSERT_TRUE(ReadDrawingFile(std::wstring(path.begin(), path.end()), database).read);
+    const DrawingRegions result = FindDrawingRegions(database, true);
+    acdbSetWorkingDatabase(nullptr);
+    EXPECT_TRUE(result.warnings.empty());
+    // Half the perimeter of the ellipse of semi-axes 6 and 3: 2 a E(e).
+    const double halfEllipse = 12.0 * boost::math::ellint_2(std::sqrt(0.75));
+    struct Expected {
+        double area;
+        double perimeter;
+        std::size_t islands;
+    };
+    // The column, the half ellipse, the spline circle, the room about the
+    // column.
+    const std::vector<Expected> expected = {{4 * pi, 4 * pi, 0},
+                                            {9 * pi, halfEllipse + 12, 0},
+                                            {25 * pi, 10 * pi, 0},
+                                            {200 + 50 * pi - 4 * pi, 40 + 10 * pi, 1}};
+    std::vector<RegionMeasures> regions = result.regions;
+    std::sort(regions.begin(), regions.end(),
+              [](const RegionMeasures& a, const RegionMeasures& b) { return a.netArea < b.netArea; });
+    ASSERT_EQ(regions.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(regions[i].netArea, expected[i].area, 1e-9 * expected[i].area) << "region " << i;
+        EXPECT_NEAR(regions[i].outerPerimeter, expected[i].perimeter, 1e-9 * expected[i].perimeter) << "region " << i;
+        EXPECT_EQ(regions[i].islands, expected[i].islands) << "region " << i;
     }
 }

@@ -2,6 +2,7 @@
 // curves at the same parameters, the way the engine builds those from them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -538,5 +539,61 @@ TEST(AcDbCurve, FlatEllipseLengthIsItsClosedForm)
         ASSERT_EQ(ellipse.getDistAtParam(end, length), Acad::eOk);
         const double expected = 4.0 * 5.0 * boost::math::ellint_2(std::sqrt(1.0 - ratio * ratio));
         EXPECT_NEAR(length, expected, 1e-9 * expected) << ratio;
+    }
+}
+
+namespace
+{
+// A spline that counts the derivatives its measures ask for.
+class CountedSpline : public AcDbSpline
+{
+public:
+    using AcDbSpline::AcDbSpline;
+    Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& deriv) const override
+    {
+        ++evaluations;
+        return AcDbSpline::getFirstDeriv(param, deriv);
+    }
+    mutable long evaluations = 0;
+};
+}
+
+// A zigzag cubic of a hundred spans, its knots 0 to 100 times a scale (a
+// spline read from fit points has its knots over [0, 1]): the same curve
+// whatever the scale, so the same length and the same point half-way.  The
+// length's quadrature weighed its rule's error on [-1, 1] against a
+// tolerance in the length's units, so spans a hundredth wide split until
+// the splits ran out (about 30,000 derivatives a span) where spans a
+// hundred wide settled at once; it now does the same work at every scale.
+TEST(AcDbCurve, SplineLengthWorkDoesNotDependOnTheParameterScale)
+{
+    const int spans = 100;
+    AcGePoint3dArray points;
+    for (int i = 0; i < spans + 3; ++i)
+        points.append(AcGePoint3d(0.7 * i, i % 2 == 0 ? -1.0 : 1.0, 0.0));
+    double reference = 0.0;
+    AcGePoint3d referenceMiddle;
+    long referenceEvaluations = 0;
+    for (double scale : {100.0, 1.0, 0.01, 1e-4}) {
+        AcGeDoubleArray knots;
+        for (int k = 0; k < spans + 7; ++k)
+            knots.append(scale * std::min(std::max(k - 3, 0), spans));
+        const CountedSpline spline(3, false, false, false, points, knots, AcGeDoubleArray());
+        double length = 0.0;
+        ASSERT_EQ(spline.getDistAtParam(scale * spans, length), Acad::eOk) << scale;
+        const long evaluations = spline.evaluations;
+        AcGePoint3d middle;
+        ASSERT_EQ(spline.getPointAtDist(0.5 * length, middle), Acad::eOk) << scale;
+        if (referenceEvaluations == 0) {
+            reference = length;
+            referenceMiddle = middle;
+            referenceEvaluations = evaluations;
+            // Far from the split cap: a few dozen rules a span at most.
+            EXPECT_LT(referenceEvaluations, 15 * 32 * spans);
+            continue;
+        }
+        EXPECT_NEAR(length, reference, 1e-12 * reference) << scale;
+        EXPECT_LE(middle.distanceTo(referenceMiddle), 1e-9 * reference) << scale;
+        EXPECT_LE(evaluations, referenceEvaluations + referenceEvaluations / 10) << scale;
     }
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using AcGeParam::kTwoPi;
@@ -137,6 +138,61 @@ TEST(AcGeNurbCurve2d, ParamAtLengthInvertsLength)
         EXPECT_NEAR(n.length(back, 3.0), fraction * total, 1e-9) << fraction;
     }
     EXPECT_EQ(n.paramAtLength(0.0, 2 * total), 3.0);
+}
+
+namespace
+{
+// A spline that counts its evaluations.
+class CountedNurbCurve2d : public AcGeNurbCurve2d
+{
+public:
+    using AcGeNurbCurve2d::AcGeNurbCurve2d;
+    AcGePoint2d evalPoint(double param) const override
+    {
+        ++evaluations;
+        return AcGeNurbCurve2d::evalPoint(param);
+    }
+    AcGePoint2d evalPoint(double param, int numDeriv, AcGeVector2dArray& derivArray) const override
+    {
+        ++evaluations;
+        return AcGeNurbCurve2d::evalPoint(param, numDeriv, derivArray);
+    }
+    mutable long evaluations = 0;
+};
+}
+
+// A zigzag cubic of a hundred spans, its knots 0 to 100 times a scale: the
+// same points whatever the scale, so the same length, and the quadrature
+// that measures it makes the same decisions.  Weighing the rule's error on
+// [-1, 1] against a tolerance in the length's units, it once halved every
+// span a hundredth wide down to its twelfth level (122,865 evaluations a
+// span) and settled at once on spans a hundred wide.
+TEST(AcGeNurbCurve2d, LengthWorkDoesNotDependOnTheParameterScale)
+{
+    const int spans = 100;
+    AcGePoint2dArray points;
+    for (int i = 0; i < spans + 3; ++i)
+        points.append(AcGePoint2d(0.7 * i, i % 2 == 0 ? -1.0 : 1.0));
+    double reference = 0.0;
+    long referenceEvaluations = 0;
+    for (double scale : {100.0, 1.0, 0.01, 1e-4})
+    {
+        AcGeKnotVector knots;
+        for (int k = 0; k < spans + 7; ++k)
+            knots.append(scale * std::min(std::max(k - 3, 0), spans));
+        const CountedNurbCurve2d n(3, knots, points);
+        const double length = n.length(0.0, scale * spans);
+        if (referenceEvaluations == 0)
+        {
+            reference = length;
+            referenceEvaluations = n.evaluations;
+            // Far from the level cap: a few dozen rules a span at most.
+            EXPECT_LT(referenceEvaluations, 15 * 32 * spans);
+            continue;
+        }
+        EXPECT_NEAR(length, reference, 1e-12 * reference) << scale;
+        EXPECT_LE(n.evaluations, referenceEvaluations + referenceEvaluations / 10) << scale;
+    }
 }
 
 TEST(AcGeNurbCurve2d, MakeClosedClosesOpenCurvesOnly)
