@@ -12,10 +12,17 @@
 // - nested squares: n closed square polylines about one centre, rings in
 //   rings, each an annulus whose hole is the next one in;
 // - concentric ellipses: n closed ellipses of ratio 1/2 about one centre.
-// Rings 1 apart about one centre each come within the split's reach (about
-// nine tolerances, and the tolerance grows with the outermost ring) of a
-// fixed share of the others, n/16 of the circles, so past a few dozen rings
-// the pairs the split must try grow as n^2, whatever the loop passes cost.
+// The split tries a pair of rings only when their segments come within the
+// tolerance and the slack between each curve and its chords, a small part
+// of a tolerance for these rings.  The automatic tolerance grows with the
+// outermost ring (about its length / 1800), so past about 286 circles 1
+// apart neighbouring rings come within one tolerance of each other, and
+// each ring of a share of the others that grows with n: those pairs must
+// be tried, and they grow as n^2 whatever the passes cost.  The same
+// families with a fixed tolerance of 0.1 (AtFixedTolerance) keep the rings
+// apart and show the run's own growth; their circles' chords are a
+// constant number per ring from 256 circles on, below which the sampling
+// step is seven times longer.
 // A pair of rings with an ellipse that stay clear of each other is ruled
 // out by its chords before the host curves are met (their intersection and
 // nearest points are searched for, about 1 ms a pair), so the ellipses' n^2
@@ -23,7 +30,8 @@
 // Beyond about 900 squares or 190 ellipses neighbouring rings come within
 // one tolerance, which joins them into other regions.
 // - circles through a point: n circles of growing radius, all through the
-//   origin;
+//   origin, where every two touch: all n^2 pairs are within the tolerance
+//   there and are tried;
 // - star: n lines through one point, from side to side of a square around
 //   it: 2n sectors;
 // - identical bulged polylines: n copies of one closed polyline with arcs;
@@ -228,7 +236,9 @@ void ZigzagSpline(Drawing& d, int n)
     d.Line(0, -5, 0, -0.8);
 }
 
-void Run(benchmark::State& state, const Family& family)
+// tolerance above 0: a custom tolerance of that value, else the automatic
+// one.
+void Run(benchmark::State& state, const Family& family, double tolerance = 0.0)
 {
     const int n = static_cast<int>(state.range(0));
     std::size_t regions = 0;
@@ -237,7 +247,7 @@ void Run(benchmark::State& state, const Family& family)
         auto drawing = std::make_unique<Drawing>();
         family(*drawing, n);
         state.ResumeTiming();
-        const DrawingRegions result = FindDrawingRegions(drawing->Database(), true);
+        const DrawingRegions result = FindDrawingRegions(drawing->Database(), true, tolerance);
         regions = result.regions.size();
         state.PauseTiming();
         acdbSetWorkingDatabase(nullptr);
@@ -254,10 +264,21 @@ void Run(benchmark::State& state, const Family& family)
     BENCHMARK_CAPTURE(Run, name, name)->RangeMultiplier(2)->Range(from, to)->Complexity(benchmark::oNLogN) \
         ->Unit(benchmark::kMillisecond)
 
+// The family with a custom tolerance: the rings stay farther apart than it
+// however many there are, so the split meets no pair of them.
+#define ZONIMAX_FIXED_TOLERANCE(name, tolerance, from, to)                                          \
+    BENCHMARK_CAPTURE(Run, name##AtFixedTolerance, name, tolerance)                                 \
+        ->RangeMultiplier(2)                                                                          \
+        ->Range(from, to)                                                                             \
+        ->Complexity(benchmark::oNLogN)                                                               \
+        ->Unit(benchmark::kMillisecond)
+
 ZONIMAX_FAMILY(IdenticalLines, 250, 2000);
 ZONIMAX_FAMILY(OverlappingSegments, 125, 1000);
 ZONIMAX_FAMILY(ConcentricCircles, 100, 1600);
+ZONIMAX_FIXED_TOLERANCE(ConcentricCircles, 0.1, 256, 2048);
 ZONIMAX_FAMILY(NestedSquares, 100, 800);
+ZONIMAX_FIXED_TOLERANCE(NestedSquares, 0.1, 100, 3200);
 ZONIMAX_FAMILY(ConcentricEllipses, 25, 128);
 ZONIMAX_FAMILY(CirclesThroughAPoint, 25, 1600);
 ZONIMAX_FAMILY(Star, 125, 16000);

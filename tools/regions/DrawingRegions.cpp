@@ -63,7 +63,7 @@ AcGeMatrix3d WorkPlaneToDrawing(const AcGePlane& workPlane)
 
 // The state a command sets up before its run: the input tolerance of the
 // application object, a settings record, no pending cancel.
-void PrepareRun(AcDbDatabase& database, bool islandDetection)
+void PrepareRun(AcDbDatabase& database, bool islandDetection, double customTolerance)
 {
     acdbSetWorkingDatabase(&database);
     host::SelectionSets::instance().reset();
@@ -71,6 +71,11 @@ void PrepareRun(AcDbDatabase& database, bool islandDetection)
     g_inputTol.setEqualVector(0.001);
     g_settings = std::make_unique<CSettingsData>();
     g_settings->m_IslandDetection = islandDetection ? 1 : 0;
+    if (customTolerance > 0.0) {
+        // 1 is the custom tolerance mode.
+        g_settings->m_ToleranceMode = 1;
+        g_settings->m_CustomTolerance = customTolerance;
+    }
     g_runStatus = 0;
     RequestAbort(false);
 }
@@ -104,11 +109,11 @@ DrawingFile ReadDrawingFile(const std::wstring& path, AcDbDatabase& database)
     return file;
 }
 
-DrawingRegions FindDrawingRegions(AcDbDatabase& database, bool islandDetection)
+DrawingRegions FindDrawingRegions(AcDbDatabase& database, bool islandDetection, double customTolerance)
 {
     DrawingRegions result;
     WarningRecorder recorder(result.warnings);
-    PrepareRun(database, islandDetection);
+    PrepareRun(database, islandDetection, customTolerance);
     const std::vector<AcDbObjectId> entities = VisibleModelSpaceEntities(database);
     {
         // The context's destructor erases the temporary block; its warnings

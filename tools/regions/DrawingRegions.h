@@ -40,5 +40,7 @@ struct DrawingFile {
 DrawingFile ReadDrawingFile(const std::wstring& path, AcDbDatabase& database);
 
 // Makes the database the working database for the run and leaves it so.
-// Installs a default settings record with the given island detection.
-DrawingRegions FindDrawingRegions(AcDbDatabase& database, bool islandDetection);
+// Installs a default settings record with the given island detection, and
+// with a custom tolerance of that value when customTolerance is above 0
+// (the automatic tolerance grows with the drawing).
+DrawingRegions FindDrawingRegions(AcDbDatabase& database, bool islandDetection, double customTolerance = 0.0);
