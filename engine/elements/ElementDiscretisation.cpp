@@ -241,9 +241,11 @@ int ProcessEndPointTree(ElementList& list, ElementGroupList& groups, GroupBoxLis
 
     // Every segment and point is taken by the first group whose grown box
     // reaches it.  The trees stay whole: a taken item is flagged, which
-    // costs far less than taking it out of the tree.  Within a group the box
-    // only grows, and everything that met its last grown box was taken in
-    // that round, so a round asks only for what lies outside it.
+    // costs far less than taking it out of the tree, and a query passes
+    // over a flagged segment before meeting it with the box (a ring's box
+    // holds every ring inside it, all of them taken by then).  Within a
+    // group the box only grows, and everything that met its last grown box
+    // was taken in that round, so a round finds only what lies outside it.
     std::vector<char> segmentTaken(segmentValues.size(), 0);
     std::vector<char> pointTaken(pointValues.size(), 0);
     std::size_t segmentsLeft = segmentValues.size();
@@ -252,6 +254,8 @@ int ProcessEndPointTree(ElementList& list, ElementGroupList& groups, GroupBoxLis
         return GeoBox(GeoPoint(box.min_corner().x() - fuzz, box.min_corner().y() - fuzz),
                       GeoPoint(box.max_corner().x() + fuzz, box.max_corner().y() + fuzz));
     };
+    const auto untaken =
+        bgi::satisfies([&segmentTaken](const SegmentValue& value) { return segmentTaken[value.second] == 0; });
     std::vector<SegmentValue> hits;
     std::size_t groupCount = 0;
     for (ReferenceEntry& entry : entries) {
@@ -265,17 +269,10 @@ int ProcessEndPointTree(ElementList& list, ElementGroupList& groups, GroupBoxLis
         group.insert(entry.m_Position);
         entry.m_Group = number;
         GeoBox box = ElementBox(**entry.m_Position);
-        bool firstRound = true;
-        GeoBox asked;
         while (segmentsLeft > 0) {
             const GeoBox grown = grow(box);
             hits.clear();
-            if (firstRound)
-                segmentTree.query(bgi::intersects(grown), std::back_inserter(hits));
-            else
-                segmentTree.query(bgi::intersects(grown) && bgi::disjoint(asked), std::back_inserter(hits));
-            firstRound = false;
-            asked = grown;
+            segmentTree.query(untaken && bgi::intersects(grown), std::back_inserter(hits));
             bool found = false;
             for (const SegmentValue& hit : hits) {
                 if (segmentTaken[hit.second])
