@@ -232,6 +232,7 @@ struct CPairScratch {
     std::vector<double> m_OnC;
     AcGeCurveCurveInt2d m_Intersection;
     std::vector<std::size_t> m_Hits;
+    std::vector<std::size_t> m_Members;
 };
 
 void NoteEndsOn(const CKrvElement& from, CKrvElement& onto, CPairOutcome& outcome, CPairScratch& scratch)
@@ -429,6 +430,59 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
     }
 }
 
+// What a line of a hub asks instead of the one tree of all segments: a
+// tree of the segments of the elements in no hub, a tree per hub of its
+// members' segments and a tree of the hubs' boxes.  The line meets the
+// first, the trees of the other hubs its query reaches, and of its own hub
+// only the members CCrossingHubs::MembersToTry leaves; the rest of its hub
+// would each be met and then left out by MeetOnlyAtHub, n^2 in all for a
+// star.  A hub keeps its members once found, so a new hub only takes its
+// members out of the first tree.
+using HubBox = std::pair<GeoBox, std::size_t>;
+
+struct CHubTrees {
+    std::size_t m_Hubs = 0;
+    SegmentTree m_Free;
+    std::vector<SegmentTree> m_OfHub;
+    std::vector<HubBox> m_Boxes;
+    bgi::rtree<HubBox, bgi::quadratic<16, 4>> m_BoxTree;
+};
+
+void UpdateHubTrees(const SplitIndex& index, const CCrossingHubs& hubs, CHubTrees& trees)
+{
+    if (hubs.HubCount() == trees.m_Hubs)
+        return;
+    if (trees.m_Hubs == 0) {
+        std::vector<SegmentValue> free;
+        for (std::size_t reference = 0; reference < index.m_SegmentsOf.size(); ++reference) {
+            if (!hubs.InHub(reference))
+                free.insert(free.end(), index.m_SegmentsOf[reference].begin(), index.m_SegmentsOf[reference].end());
+        }
+        trees.m_Free = SegmentTree(free.begin(), free.end());
+    }
+    for (std::size_t hub = trees.m_Hubs; hub < hubs.HubCount(); ++hub) {
+        std::vector<SegmentValue> segments;
+        for (std::size_t member : hubs.Members(hub)) {
+            for (const SegmentValue& value : index.m_SegmentsOf[member]) {
+                segments.push_back(value);
+                if (trees.m_Hubs != 0)
+                    trees.m_Free.remove(value);
+            }
+        }
+        GeoBox box;
+        bg::assign_inverse(box);
+        for (const SegmentValue& value : segments) {
+            GeoBox own;
+            bg::envelope(value.first, own);
+            bg::expand(box, own);
+        }
+        trees.m_OfHub.emplace_back(segments.begin(), segments.end());
+        trees.m_Boxes.emplace_back(box, hub);
+    }
+    trees.m_BoxTree = bgi::rtree<HubBox, bgi::quadratic<16, 4>>(trees.m_Boxes.begin(), trees.m_Boxes.end());
+    trees.m_Hubs = hubs.HubCount();
+}
+
 // The elements of higher rank that E's pairs are tried with, in element
 // number order; reads the index only.  A pair is tried when a segment of
 // one comes within gap plus both elements' slacks of a segment of the
@@ -438,8 +492,8 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
 // slack are given it once, as they always were.  taken holds a mark per
 // reference, all clear, and is left so.
 const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CCrossingHubs& hubs,
-                                               std::size_t reference, double gap, std::vector<char>& taken,
-                                               CPairScratch& scratch)
+                                               const CHubTrees& trees, std::size_t reference, double gap,
+                                               std::vector<char>& taken, CPairScratch& scratch)
 {
     const std::vector<SegmentValue>& own = index.m_SegmentsOf[reference];
     const std::size_t rank = index.m_Rank[reference];
@@ -448,6 +502,10 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CC
     const double reach = gap + slack + index.m_MaxSlack;
     std::vector<std::size_t>& hits = scratch.m_Hits;
     hits.clear();
+    const bool inHub = hubs.InHub(reference);
+    const std::size_t hub = inHub ? hubs.HubOf(reference) : 0;
+    if (inHub)
+        hubs.MembersToTry(reference, scratch.m_Members);
     // Elements of lower rank are out of the index: every pair is met once.
     // Each of the element's own segments asks only round itself: the box of
     // a large element holds every smaller one inside it (nested circles),
@@ -457,24 +515,38 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CC
         bg::envelope(segment.first, box);
         const GeoBox query(GeoPoint(box.min_corner().x() - reach, box.min_corner().y() - reach),
                            GeoPoint(box.max_corner().x() + reach, box.max_corner().y() + reach));
-        index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
-                              if (index.m_Rank[v.second] <= rank || taken[v.second] != 0 ||
-                                  hubs.MeetOnlyAtHub(reference, v.second))
-                                  return;
-                              const double bound = known || index.m_SlackKnown[v.second] != 0
-                                                       ? gap + slack + index.m_Slack[v.second]
-                                                       : gap + slack;
-                              const GeoPoint& p = v.first.first;
-                              const GeoPoint& q = v.first.second;
-                              if (std::min(p.x(), q.x()) > box.max_corner().x() + bound ||
-                                  std::max(p.x(), q.x()) < box.min_corner().x() - bound ||
-                                  std::min(p.y(), q.y()) > box.max_corner().y() + bound ||
-                                  std::max(p.y(), q.y()) < box.min_corner().y() - bound ||
-                                  bg::distance(segment.first, v.first) > bound)
-                                  return;
-                              taken[v.second] = 1;
-                              hits.push_back(v.second);
-                          }));
+        const auto consider = [&](const SegmentValue& v) {
+            if (index.m_Rank[v.second] <= rank || taken[v.second] != 0 || hubs.MeetOnlyAtHub(reference, v.second))
+                return;
+            const double bound =
+                known || index.m_SlackKnown[v.second] != 0 ? gap + slack + index.m_Slack[v.second] : gap + slack;
+            const GeoPoint& p = v.first.first;
+            const GeoPoint& q = v.first.second;
+            if (std::min(p.x(), q.x()) > box.max_corner().x() + bound ||
+                std::max(p.x(), q.x()) < box.min_corner().x() - bound ||
+                std::min(p.y(), q.y()) > box.max_corner().y() + bound ||
+                std::max(p.y(), q.y()) < box.min_corner().y() - bound || bg::distance(segment.first, v.first) > bound)
+                return;
+            taken[v.second] = 1;
+            hits.push_back(v.second);
+        };
+        if (!inHub) {
+            index.m_All.query(bgi::intersects(query), boost::make_function_output_iterator(consider));
+            continue;
+        }
+        trees.m_Free.query(bgi::intersects(query), boost::make_function_output_iterator(consider));
+        trees.m_BoxTree.query(bgi::intersects(query), boost::make_function_output_iterator([&](const HubBox& other) {
+                                  if (other.second != hub)
+                                      trees.m_OfHub[other.second].query(bgi::intersects(query),
+                                                                        boost::make_function_output_iterator(consider));
+                              }));
+        // The same test the trees make of a segment.
+        for (std::size_t member : scratch.m_Members) {
+            for (const SegmentValue& v : index.m_SegmentsOf[member]) {
+                if (bg::intersects(v.first, query))
+                    consider(v);
+            }
+        }
     }
     for (std::size_t hit : hits)
         taken[hit] = 0;
@@ -501,12 +573,13 @@ CCrossingHubs HubsOf(const SplitIndex& index)
 
 // E's pairs, in candidate order; a crossing of two lines is kept for the
 // hubs while E is a line of no hub yet.
-void ProcessPairsOf(const SplitIndex& index, const CCrossingHubs& hubs, std::size_t reference, double gap,
-                    std::vector<char>& taken, CPairOutcome& outcome, CPairScratch& scratch)
+void ProcessPairsOf(const SplitIndex& index, const CCrossingHubs& hubs, const CHubTrees& trees,
+                    std::size_t reference, double gap, std::vector<char>& taken, CPairOutcome& outcome,
+                    CPairScratch& scratch)
 {
     CKrvElement& e = index.Element(reference);
     const bool noteLines = e.m_Kind == kKindLine && !hubs.InHub(reference);
-    for (std::size_t candidate : PairCandidates(index, hubs, reference, gap, taken, scratch)) {
+    for (std::size_t candidate : PairCandidates(index, hubs, trees, reference, gap, taken, scratch)) {
         CKrvElement& c = index.Element(candidate);
         const std::size_t records = outcome.m_Records.size();
         ProcessPair(e, c, outcome, scratch);
@@ -529,6 +602,7 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
     // them.  A window at a time, so that the outcomes waiting to be applied
     // take little memory however many elements there are.
     CCrossingHubs hubs = HubsOf(index);
+    CHubTrees trees;
     std::vector<CPairOutcome> outcomes;
     std::size_t window = 1;
     for (std::size_t first = 0; first < order.size(); first += window, window = std::min(2 * window, kPairWindow)) {
@@ -545,7 +619,7 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
             for (std::size_t i = begin; i < end && !IsAbortRequested(); ++i) {
                 CEngineWarnings::KeepOnThisThread(&outcomes[i].m_Warnings);
                 try {
-                    ProcessPairsOf(index, hubs, order[first + i], gap, taken, outcomes[i], scratch);
+                    ProcessPairsOf(index, hubs, trees, order[first + i], gap, taken, outcomes[i], scratch);
                 } catch (...) {
                     outcomes[i].m_Failure = std::current_exception();
                     break;
@@ -560,6 +634,7 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
         }
         for (std::size_t i = 0; i < count; ++i)
             hubs.Note(order[first + i], outcomes[i].m_LineCrossings);
+        UpdateHubTrees(index, hubs, trees);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -223,41 +224,46 @@ TEST(DrawingRegions, ASplineTouchingACircleLeavesTheWholeDisc)
     EXPECT_NEAR(result.regions[0].outerPerimeter, pi, 1e-6 * pi);
 }
 
-// n lines through the origin at angles pi k / n, each from side to side of
-// the square of side 40 about it, cut it into 2n sectors: a triangle, or a
-// quadrilateral where a corner of the square falls between two lines (n is
-// odd, so no line runs into a corner).  Past a few lines through one point
-// the split meets each line's other crossings there at once, not pair by
-// pair; the sectors are the same either way.
-TEST(DrawingRegions, AStarOfLinesThroughOnePointGivesItsSectors)
-{
-    const double pi = 3.14159265358979323846;
-    const auto onSquare = [](double angle) {
+// Stars of lines: n lines through a centre at angles pi k / n, each from
+// side to side of the square of side 40 about it, cut it into 2n sectors: a
+// triangle, or a quadrilateral where a corner of the square falls between
+// two lines (no line runs into a corner).
+struct Star {
+    AcGePoint2d centre;
+    int lines;
+
+    AcGePoint2d OnSquare(double angle) const
+    {
         const double reach = 20.0 / std::fmax(std::fabs(std::cos(angle)), std::fabs(std::sin(angle)));
-        return AcGePoint2d(reach * std::cos(angle), reach * std::sin(angle));
-    };
-    for (int n : {5, 61, 201}) {
-        AcDbDatabase database(true);
-        for (int k = 0; k < n; ++k) {
-            const AcGePoint2d end = onSquare(pi * k / n);
-            AddToModelSpace(database, new AcDbLine(AcGePoint3d(-end.x, -end.y, 0), AcGePoint3d(end.x, end.y, 0)));
-        }
+        return centre + AcGeVector2d(reach * std::cos(angle), reach * std::sin(angle));
+    }
+    double Angle(int k) const { return 3.14159265358979323846 * k / lines; }
+    void AddLine(AcDbDatabase& database, int k) const
+    {
+        const AcGePoint2d end = OnSquare(Angle(k));
+        const AcGePoint2d start = centre - (end - centre);
+        AddToModelSpace(database, new AcDbLine(AcGePoint3d(start.x, start.y, 0), AcGePoint3d(end.x, end.y, 0)));
+    }
+    void AddSquare(AcDbDatabase& database) const
+    {
         const double corners[][2] = {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}, {-20, -20}};
         for (int side = 0; side < 4; ++side)
-            AddToModelSpace(database, new AcDbLine(AcGePoint3d(corners[side][0], corners[side][1], 0),
-                                                   AcGePoint3d(corners[side + 1][0], corners[side + 1][1], 0)));
-        Figures expected;
-        for (int k = 0; k < 2 * n; ++k) {
-            const double from = pi * k / n;
-            const double to = pi * (k + 1) / n;
-            std::vector<AcGePoint2d> ring{AcGePoint2d(0, 0), onSquare(from)};
+            AddToModelSpace(database,
+                            new AcDbLine(AcGePoint3d(centre.x + corners[side][0], centre.y + corners[side][1], 0),
+                                         AcGePoint3d(centre.x + corners[side + 1][0],
+                                                     centre.y + corners[side + 1][1], 0)));
+    }
+    void AddSectors(Figures& expected) const
+    {
+        const double pi = 3.14159265358979323846;
+        for (int k = 0; k < 2 * lines; ++k) {
+            std::vector<AcGePoint2d> ring{centre, OnSquare(Angle(k))};
             for (int corner = 0; corner < 4; ++corner) {
                 const double angle = pi / 4 + corner * pi / 2;
-                if (from < angle && angle < to)
-                    ring.push_back(AcGePoint2d(20 * std::sqrt(2.0) * std::cos(angle),
-                                               20 * std::sqrt(2.0) * std::sin(angle)));
+                if (Angle(k) < angle && angle < Angle(k + 1))
+                    ring.push_back(OnSquare(angle));
             }
-            ring.push_back(onSquare(to));
+            ring.push_back(OnSquare(Angle(k + 1)));
             double area = 0.0;
             double perimeter = 0.0;
             for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -269,15 +275,85 @@ TEST(DrawingRegions, AStarOfLinesThroughOnePointGivesItsSectors)
             expected.areas.push_back(area);
             expected.perimeters.push_back(perimeter);
         }
+    }
+};
+
+// Past a few lines through one point the split meets each line's other
+// crossings there at once, not pair by pair, and a line meets only the
+// lines of its hub that could cut it elsewhere too; the sectors are the
+// same either way.  The same sectors come from a star whose every other
+// line is two rays from the centre, from a star where some lines are
+// doubled by a shorter piece along them across the centre (each piece's
+// ends cut its line), and from two stars side by side, 2 apart, whose
+// horizontal lines are one line through both centres.
+TEST(DrawingRegions, AStarOfLinesThroughOnePointGivesItsSectors)
+{
+    struct Row {
+        std::string name;
+        std::function<void(AcDbDatabase&)> draw;
+        std::vector<Star> sectors;
+    };
+    std::vector<Row> rows;
+    for (int n : {5, 61, 201}) {
+        const Star star{AcGePoint2d(0, 0), n};
+        rows.push_back({std::to_string(n) + " lines", [star](AcDbDatabase& database) {
+                            for (int k = 0; k < star.lines; ++k)
+                                star.AddLine(database, k);
+                            star.AddSquare(database);
+                        }, {star}});
+    }
+    const Star rays{AcGePoint2d(0, 0), 122};
+    rows.push_back({"61 lines and 122 rays", [rays](AcDbDatabase& database) {
+                        for (int k = 0; k < 2 * rays.lines; ++k) {
+                            if (k < rays.lines && k % 2 == 0) {
+                                rays.AddLine(database, k);
+                            } else if (k % 2 == 1) {
+                                const AcGePoint2d end = rays.OnSquare(rays.Angle(k));
+                                AddToModelSpace(database, new AcDbLine(AcGePoint3d(0, 0, 0),
+                                                                       AcGePoint3d(end.x, end.y, 0)));
+                            }
+                        }
+                        rays.AddSquare(database);
+                    }, {rays}});
+    const Star doubled{AcGePoint2d(0, 0), 61};
+    rows.push_back({"61 lines, every third doubled", [doubled](AcDbDatabase& database) {
+                        for (int k = 0; k < doubled.lines; ++k) {
+                            doubled.AddLine(database, k);
+                            if (k % 3 == 0) {
+                                const AcGeVector2d u(std::cos(doubled.Angle(k)), std::sin(doubled.Angle(k)));
+                                const AcGePoint2d from = AcGePoint2d(0, 0) - u * (1.0 + 0.1 * k);
+                                const AcGePoint2d to = AcGePoint2d(0, 0) + u * 7.5;
+                                AddToModelSpace(database, new AcDbLine(AcGePoint3d(from.x, from.y, 0),
+                                                                       AcGePoint3d(to.x, to.y, 0)));
+                            }
+                        }
+                        doubled.AddSquare(database);
+                    }, {doubled}});
+    const Star left{AcGePoint2d(-21, 0), 61};
+    const Star right{AcGePoint2d(21, 0), 41};
+    rows.push_back({"stars of 61 and 41 lines side by side", [left, right](AcDbDatabase& database) {
+                        for (const Star& star : {left, right}) {
+                            for (int k = 1; k < star.lines; ++k)
+                                star.AddLine(database, k);
+                            star.AddSquare(database);
+                        }
+                        AddToModelSpace(database, new AcDbLine(AcGePoint3d(-41, 0, 0), AcGePoint3d(41, 0, 0)));
+                    }, {left, right}});
+    for (const Row& row : rows) {
+        AcDbDatabase database(true);
+        row.draw(database);
+        Figures expected;
+        for (const Star& star : row.sectors)
+            star.AddSectors(expected);
         std::sort(expected.areas.begin(), expected.areas.end());
         std::sort(expected.perimeters.begin(), expected.perimeters.end());
         const DrawingRegions result = FindDrawingRegions(database, true);
         acdbSetWorkingDatabase(nullptr);
         const Figures found = Sorted(result);
-        ASSERT_EQ(found.areas.size(), expected.areas.size()) << n << " lines";
+        ASSERT_EQ(found.areas.size(), expected.areas.size()) << row.name;
         for (std::size_t i = 0; i < found.areas.size(); ++i) {
-            EXPECT_NEAR(found.areas[i], expected.areas[i], 1e-9 * 1600) << n << " lines, sector " << i;
-            EXPECT_NEAR(found.perimeters[i], expected.perimeters[i], 1e-9 * 160) << n << " lines, sector " << i;
+            EXPECT_NEAR(found.areas[i], expected.areas[i], 1e-9 * 1600) << row.name << ", sector " << i;
+            EXPECT_NEAR(found.perimeters[i], expected.perimeters[i], 1e-9 * 160) << row.name << ", sector " << i;
         }
     }
 }
