@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <deque>
 #include <functional>
+#include <iterator>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -358,4 +361,270 @@ TEST_F(LoopListPassesTest, LoopsWithoutARingPassThrough)
     EXPECT_NO_THROW(ResetIslands(loops));
     EXPECT_NO_THROW(RemoveSmallLoops(loops, 1e-5));
     EXPECT_EQ(SortedAreas(loops), (std::vector<double>{4.0}));
+}
+
+namespace {
+
+namespace bg = boost::geometry;
+
+// Loops made from rings alone, as the island search reads them: the ring,
+// its box, a signed area and a label point.
+class CRingSet {
+public:
+    explicit CRingSet(unsigned seed) : m_Random(seed) {}
+
+    // A ring through the points, closed back to the first; the area is
+    // the ring's own unless given.
+    void Add(std::vector<LoopPoint> points, const LoopPoint& label, double area = std::nan(""))
+    {
+        CTracePath none;
+        CKrvClosedLoop& loop = m_Loops.emplace_back(none);
+        auto& ring = loop.m_Polygon.outer();
+        ring.assign(points.begin(), points.end());
+        if (!points.empty())
+            ring.push_back(points.front());
+        if (!ring.empty()) {
+            bg::model::box<LoopPoint> box;
+            bg::envelope(ring, box);
+            loop.m_BoxMin.set(box.min_corner().x(), box.min_corner().y());
+            loop.m_BoxMax.set(box.max_corner().x(), box.max_corner().y());
+        }
+        loop.m_SignedArea = std::isnan(area) ? std::fabs(bg::area(loop.m_Polygon)) : area;
+        loop.m_LabelPoint.set(label.x(), label.y());
+    }
+    void AddWithCentroid(const std::vector<LoopPoint>& points)
+    {
+        LoopPolygon polygon;
+        polygon.outer().assign(points.begin(), points.end());
+        polygon.outer().push_back(points.front());
+        LoopPoint centroid;
+        bg::centroid(polygon, centroid);
+        Add(points, centroid);
+    }
+    double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_Random); }
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_Random); }
+    // A vertex or an edge's midpoint of a ring added before, or a point at
+    // random less than spread from (x, y) on either axis.
+    LoopPoint SomePoint(double x, double y, double spread)
+    {
+        const LoopPoint random(x + Uniform(-spread, spread), y + Uniform(-spread, spread));
+        if (m_Loops.empty() || Pick(0, 2) == 0)
+            return random;
+        const auto& ring = std::next(m_Loops.begin(), Pick(0, static_cast<int>(m_Loops.size()) - 1))->m_Polygon.outer();
+        if (ring.size() < 2)
+            return random;
+        const std::size_t k = static_cast<std::size_t>(Pick(0, static_cast<int>(ring.size()) - 2));
+        if (Pick(0, 1) == 0)
+            return ring[k];
+        return LoopPoint((ring[k].x() + ring[k + 1].x()) / 2, (ring[k].y() + ring[k + 1].y()) / 2);
+    }
+
+    LoopList m_Loops;
+
+private:
+    std::mt19937 m_Random;
+};
+
+std::vector<LoopPoint> Circle(double cx, double cy, double r, int sides, double turn = 0.0)
+{
+    std::vector<LoopPoint> points;
+    for (int k = 0; k < sides; ++k) {
+        const double a = turn + 2 * kPi * k / sides;
+        points.emplace_back(cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    return points;
+}
+
+std::vector<LoopPoint> Rectangle(double x1, double y1, double x2, double y2)
+{
+    return {LoopPoint(x1, y1), LoopPoint(x2, y1), LoopPoint(x2, y2), LoopPoint(x1, y2)};
+}
+
+// Squares about one centre, some sharing a side with the next, and some
+// rings drawn twice (equal areas).
+void AddNested(CRingSet& set, double x, double y)
+{
+    const int rings = set.Pick(2, 40);
+    double half = 0.5;
+    for (int k = 0; k < rings; ++k) {
+        const bool shared = set.Pick(0, 3) == 0;
+        const double inner = half;
+        half += shared ? 0.0 : set.Uniform(0.05, 0.5);
+        const double low = shared ? y - inner : y - half;
+        set.Add(Rectangle(x - half, low, x + half, y + half), LoopPoint(x + (inner + half) / 2 + 1e-3, y));
+        if (set.Pick(0, 5) == 0)
+            set.Add(Rectangle(x - half, low, x + half, y + half), LoopPoint(x, y + (inner + half) / 2));
+    }
+}
+
+// Cells of a grid side by side (label points at the centres, on shared
+// sides and at shared corners), inside a frame.
+void AddGrid(CRingSet& set, double x, double y)
+{
+    const int side = set.Pick(1, 8);
+    for (int i = 0; i < side; ++i) {
+        for (int j = 0; j < side; ++j) {
+            const int where = set.Pick(0, 5);
+            const LoopPoint label = where == 0 ? LoopPoint(x + i, y + j + 0.5)
+                                    : where == 1 ? LoopPoint(x + i, y + j)
+                                                 : LoopPoint(x + i + 0.5, y + j + 0.5);
+            set.Add(Rectangle(x + i, y + j, x + i + 1, y + j + 1), label);
+        }
+    }
+    if (set.Pick(0, 1) == 0)
+        set.Add(Rectangle(x - 1, y - 1, x + side + 1, y + side + 1), LoopPoint(x - 0.5, y - 0.5));
+}
+
+// Sectors of lines through one point to the sides of a square about it,
+// and at times the square itself.
+void AddStar(CRingSet& set, double x, double y)
+{
+    const int lines = set.Pick(2, 60);
+    const double reach = set.Uniform(1, 10);
+    std::vector<double> angles;
+    for (int k = 0; k < 2 * lines; ++k)
+        angles.push_back(kPi * k / lines + (set.Pick(0, 1) == 0 ? 0.0 : set.Uniform(0, 0.5 * kPi / lines)));
+    std::sort(angles.begin(), angles.end());
+    auto toSide = [&](double a) {
+        const double scale = reach / std::fmax(std::fabs(std::cos(a)), std::fabs(std::sin(a)));
+        return LoopPoint(x + scale * std::cos(a), y + scale * std::sin(a));
+    };
+    for (std::size_t k = 0; k < angles.size(); ++k) {
+        const double a = angles[k];
+        const double b = k + 1 < angles.size() ? angles[k + 1] : angles[0] + 2 * kPi;
+        std::vector<LoopPoint> sector{LoopPoint(x, y), toSide(a)};
+        // The square's corners between the two lines.
+        for (double corner = kPi / 4; corner < 4 * kPi; corner += kPi / 2)
+            if (corner > a && corner < b)
+                sector.push_back(toSide(corner));
+        sector.push_back(toSide(b));
+        set.AddWithCentroid(sector);
+    }
+    if (set.Pick(0, 1) == 0)
+        set.Add(Rectangle(x - reach, y - reach, x + reach, y + reach), LoopPoint(x + reach / 2, y + reach / 3));
+}
+
+// Crescents between circles through one point, each circle inside the
+// next, and the smallest disk.
+void AddCrescents(CRingSet& set, double x, double y)
+{
+    const int circles = set.Pick(2, 30);
+    const int sides = 4 * set.Pick(3, 16);
+    set.AddWithCentroid(Circle(x + 1, y, 1, sides, kPi));
+    for (int k = 1; k < circles; ++k) {
+        // Outer circle from the common point round to it, back round the
+        // inner one the other way.
+        std::vector<LoopPoint> ring = Circle(x + k + 1, y, k + 1, sides, kPi);
+        std::vector<LoopPoint> inner = Circle(x + k, y, k, sides, kPi);
+        ring.push_back(ring.front());
+        for (auto it = inner.rbegin(); it != inner.rend(); ++it)
+            ring.push_back(*it);
+        set.Add(ring, LoopPoint(x + 2 * k + 0.5, y + set.Uniform(-0.2, 0.2)));
+    }
+}
+
+// Rings and points at random, overlapping, crossing, some not closed, some
+// too short to hold anything, labels on other rings' edges.
+void AddMixed(CRingSet& set, double x, double y)
+{
+    const int rings = set.Pick(1, 30);
+    for (int k = 0; k < rings; ++k) {
+        std::vector<LoopPoint> points;
+        const int kind = set.Pick(0, 9);
+        if (kind == 0) {
+            points = {LoopPoint(x, y), LoopPoint(x + 1, y + 1)};
+        } else if (kind <= 3) {
+            points = Circle(x + set.Uniform(-3, 3), y + set.Uniform(-3, 3), set.Uniform(0.1, 4), set.Pick(3, 12),
+                            set.Uniform(0, 1));
+        } else {
+            const int sides = set.Pick(3, 9);
+            for (int s = 0; s < sides; ++s)
+                points.emplace_back(x + set.Pick(-4, 4), y + set.Pick(-4, 4));
+        }
+        const double area = set.Pick(0, 4) == 0 ? std::floor(set.Uniform(0, 4)) : std::nan("");
+        set.Add(points, set.SomePoint(x, y, 4), area);
+        if (kind == 9)
+            std::prev(set.m_Loops.end())->m_Polygon.outer().pop_back();
+    }
+}
+
+// The nearest enclosing loop of each loop by its place in the stable order
+// of areas, as the island search defines it: of the loops of larger area
+// with a ring of four points or more and a finite box that holds the label
+// point, the first whose box and ring strictly hold it.
+std::vector<int> NearestEnclosing(const std::vector<const CKrvClosedLoop*>& sorted)
+{
+    std::vector<int> enclosing(sorted.size(), -1);
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        const AcGePoint2d& p = sorted[i]->m_LabelPoint;
+        for (std::size_t j = 0; j < sorted.size(); ++j) {
+            const CKrvClosedLoop& c = *sorted[j];
+            if (!(c.m_SignedArea > sorted[i]->m_SignedArea) || c.m_Polygon.outer().size() < 4)
+                continue;
+            if (!(p.x > c.m_BoxMin.x && p.x < c.m_BoxMax.x && p.y > c.m_BoxMin.y && p.y < c.m_BoxMax.y))
+                continue;
+            if (bg::within(LoopPoint(p.x, p.y), c.m_Polygon)) {
+                enclosing[i] = static_cast<int>(j);
+                break;
+            }
+        }
+    }
+    return enclosing;
+}
+
+}  // namespace
+
+// Generated sets of nested, adjacent, star-like, crescent and random rings,
+// side by side and over one another, some far from the origin: every loop
+// lists as its islands exactly the loops whose nearest enclosing loop it
+// is, and counts them with all they hold.
+TEST_F(LoopListPassesTest, IslandsAreTheLoopsNearestlyEnclosed)
+{
+    const std::vector<std::function<void(CRingSet&, double, double)>> families = {AddNested, AddGrid, AddStar,
+                                                                                  AddCrescents, AddMixed};
+    std::size_t islandsMet = 0;
+    std::size_t loopsMet = 0;
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        CRingSet set(seed);
+        const double offset = seed % 3 == 0 ? 1e6 : 0.0;
+        const int groups = set.Pick(1, 6);
+        for (int g = 0; g < groups; ++g) {
+            const double x = offset + set.Pick(0, 3) * 15.0 + (set.Pick(0, 1) == 0 ? 0.0 : 0.5);
+            const double y = offset + set.Pick(0, 1) * 15.0;
+            families[static_cast<std::size_t>(set.Pick(0, 4))](set, x, y);
+        }
+        std::vector<const CKrvClosedLoop*> sorted;
+        for (const CKrvClosedLoop& loop : set.m_Loops)
+            sorted.push_back(&loop);
+        std::stable_sort(sorted.begin(), sorted.end(), [](const CKrvClosedLoop* a, const CKrvClosedLoop* b) {
+            return a->m_SignedArea < b->m_SignedArea;
+        });
+        const std::vector<int> enclosing = NearestEnclosing(sorted);
+        std::vector<std::multiset<const CKrvClosedLoop*>> islands(sorted.size());
+        std::vector<std::size_t> held(sorted.size(), 0);
+        for (std::size_t i = 0; i < sorted.size(); ++i) {
+            if (enclosing[i] >= 0)
+                islands[static_cast<std::size_t>(enclosing[i])].insert(sorted[i]);
+            for (int up = enclosing[i]; up >= 0; up = enclosing[static_cast<std::size_t>(up)])
+                ++held[static_cast<std::size_t>(up)];
+        }
+
+        ASSERT_EQ(FindIslands(set.m_Loops), kKrvDone) << seed;
+        std::size_t place = 0;
+        for (const CKrvClosedLoop& loop : set.m_Loops) {
+            ASSERT_EQ(&loop, sorted[place]) << seed;
+            std::multiset<const CKrvClosedLoop*> listed;
+            for (const LoopRef& island : loop.m_Islands)
+                listed.insert(&*island);
+            EXPECT_EQ(listed, islands[place]) << "seed " << seed << ", loop " << place;
+            EXPECT_EQ(loop.IslandCount(), held[place]) << "seed " << seed << ", loop " << place;
+            EXPECT_EQ(loop.m_IslandFlag != 0, enclosing[place] >= 0) << "seed " << seed << ", loop " << place;
+            islandsMet += enclosing[place] >= 0 ? 1 : 0;
+            ++place;
+        }
+        loopsMet += place;
+    }
+    // Both kinds are met in numbers: loops inside others and loops in none.
+    EXPECT_GT(islandsMet, loopsMet / 10);
+    EXPECT_LT(islandsMet, loopsMet - loopsMet / 10);
 }
