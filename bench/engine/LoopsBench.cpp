@@ -13,6 +13,9 @@
 // - frame: one frame around disjoint unit squares, all islands of it;
 // - nested: squares about one centre, each inside the next, every one an
 //   island of all that hold it (the deepest nesting a drawing can have);
+// - star: n rays from one point to the sides of a square about it, n thin
+//   sectors whose boxes all hold the centre and many of the others' label
+//   points, while their rings hold none;
 // - doubled: a rectangle whose bottom side is split into short lines, each
 //   drawn twice.  Every face walk runs along the long top side, is caught
 //   at the next doubled piece and is discarded, so the walks repeat their
@@ -37,6 +40,7 @@
 #include "engine/loops/CKrvClosedLoop.h"
 #include "engine/loops/LoopMerge.h"
 #include "engine/loops/RegionTracing.h"
+#include "host/geometry/AcGePoint2d.h"
 #include "host/geometry/AcGeLineSeg2d.h"
 
 namespace {
@@ -93,6 +97,40 @@ ElementList Nested(long count)
     for (long k = 1; k <= count; ++k) {
         const double half = static_cast<double>(k);
         AddSquare(list, -half, -half, 2.0 * half);
+    }
+    return list;
+}
+
+ElementList Star(long rays)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kReach = 20.0;
+    // Where the ray at angle a meets the square's side.
+    const auto side = [](double a) {
+        const double scale = kReach / std::fmax(std::fabs(std::cos(a)), std::fabs(std::sin(a)));
+        return AcGePoint2d(scale * std::cos(a), scale * std::sin(a));
+    };
+    ElementList list;
+    std::vector<AcGePoint2d> ends;
+    for (long k = 0; k < rays; ++k)
+        ends.push_back(side(2 * kPi * static_cast<double>(k) / static_cast<double>(rays) + 0.1));
+    for (long k = 0; k < rays; ++k) {
+        const AcGePoint2d& from = ends[static_cast<std::size_t>(k)];
+        AddLine(list, 0, 0, from.x, from.y);
+        // The side from this ray's end to the next one's, by the corners
+        // between them.
+        AcGePoint2d at = from;
+        const double a = 2 * kPi * static_cast<double>(k) / static_cast<double>(rays) + 0.1;
+        const double b = 2 * kPi * static_cast<double>(k + 1) / static_cast<double>(rays) + 0.1;
+        for (double corner = kPi / 4; corner < 4 * kPi; corner += kPi / 2) {
+            if (corner > a && corner < b) {
+                const AcGePoint2d c = side(corner);
+                AddLine(list, at.x, at.y, c.x, c.y);
+                at = c;
+            }
+        }
+        const AcGePoint2d& to = ends[static_cast<std::size_t>((k + 1) % rays)];
+        AddLine(list, at.x, at.y, to.x, to.y);
     }
     return list;
 }
@@ -305,6 +343,7 @@ BENCHMARK_CAPTURE(Finish, grid, Grid)->Arg(10000)->Arg(100000)->Unit(benchmark::
 BENCHMARK_CAPTURE(Finish, squares, Squares)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Finish, frame, Frame)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Finish, nested, Nested)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Finish, star, Star)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Merge, grid, Grid)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
