@@ -508,7 +508,7 @@ void AddStar(CRingSet& set, double x, double y)
 // next, and the smallest disk.
 void AddCrescents(CRingSet& set, double x, double y)
 {
-    const int circles = set.Pick(2, 30);
+    const int circles = set.Pick(2, 50);
     const int sides = 4 * set.Pick(3, 16);
     set.AddWithCentroid(Circle(x + 1, y, 1, sides, kPi));
     for (int k = 1; k < circles; ++k) {
@@ -578,7 +578,7 @@ std::vector<int> NearestEnclosing(const std::vector<const CKrvClosedLoop*>& sort
 // side by side and over one another, some far from the origin: every loop
 // lists as its islands exactly the loops whose nearest enclosing loop it
 // is, and counts them with all they hold.
-TEST_F(LoopListPassesTest, IslandsAreTheLoopsNearestlyEnclosed)
+TEST_F(LoopListPassesTest, IslandsJoinTheirNearestEnclosingLoop)
 {
     const std::vector<std::function<void(CRingSet&, double, double)>> families = {AddNested, AddGrid, AddStar,
                                                                                   AddCrescents, AddMixed};
