@@ -3,6 +3,7 @@
 #include "host/geometry/AcGeCircArc2d.h"
 #include "host/geometry/AcGeEllipArc2d.h"
 #include "host/geometry/AcGeLineSeg2d.h"
+#include "host/geometry/AcGeNurbCurve2d.h"
 #include "host/geometry/AcGeNumerics.h"
 #include "host/geometry/AcGeParam.h"
 
@@ -10,10 +11,14 @@
 #include <cstddef>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
 typedef AcGeCurveCurveInt2d::IntPoint IntPoint;
+
+// Spans of a spline searched one by one for a coincidence probe.
+const std::size_t kSpansSearched = 8;
 
 const double kEps = std::numeric_limits<double>::epsilon();
 
@@ -303,25 +308,94 @@ void lineEllipse(Context& c, const AcGeLineSeg2d& l, const AcGeEllipArc2d& e, bo
     }
 }
 
-// Distance from x to the curve searched within `window` of parameter t.  On
-// a closed curve the window wraps over the seam.
-double localDistance(const AcGeCurve2d& curve, const AcGePoint2d& x, double t, double window, bool closed)
+// Whether x lies within tol of the curve over [lower, upper].  The local
+// search's samples find the closest point over one span of a spline; a
+// window over several spans can turn between them, so its spans nearest
+// the middle, where a probe along a coinciding curve lands, are searched
+// one by one first.  A window over many spans (where one curve is much
+// faster than the other) is not walked whole: past those, one search over
+// all of it.
+bool onWithin(const AcGeCurve2d& curve, const AcGePoint2d& x, double lower, double upper, double tol)
 {
+    const auto near = [&](double from, double to) {
+        return x.distanceTo(curve.evalPoint(AcGeNumerics::localClosestParam(curve, x, from, to))) <= tol;
+    };
+    if (curve.type() != AcGe::kNurbCurve2d)
+        return near(lower, upper);
+    // The search keeps to the curve's interval anyway.
     const AcGeInterval range = intervalOf(curve);
-    double best = x.distanceTo(curve.evalPoint(AcGeNumerics::localClosestParam(curve, x, t - window, t + window)));
+    lower = clampTo(lower, range);
+    upper = clampTo(upper, range);
+    const AcGeKnotVector& knots = static_cast<const AcGeNurbCurve2d&>(curve).knots();
+    // The knots inside the window, from the first above lower, found by
+    // bisection: the window is small against a spline of many spans.
+    int first = 0;
+    int end = knots.length();
+    while (first < end)
+    {
+        const int mid = first + (end - first) / 2;
+        if (knots[mid] > lower)
+            end = mid;
+        else
+            first = mid + 1;
+    }
+    std::vector<double> cuts{lower};
+    for (int k = first; k < knots.length() && knots[k] < upper; ++k)
+        if (knots[k] > cuts.back())
+            cuts.push_back(knots[k]);
+    cuts.push_back(upper);
+    if (cuts.size() > 2)
+    {
+        const double middle = 0.5 * (lower + upper);
+        const auto offset = [&](std::size_t i) { return std::fabs(0.5 * (cuts[i] + cuts[i + 1]) - middle); };
+        std::vector<std::size_t> order(cuts.size() - 1);
+        for (std::size_t i = 0; i < order.size(); ++i)
+            order[i] = i;
+        const std::size_t searched = std::min<std::size_t>(order.size(), kSpansSearched);
+        std::partial_sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(searched), order.end(),
+                          [&](std::size_t i, std::size_t j) {
+                              return offset(i) < offset(j) || (offset(i) == offset(j) && i < j);
+                          });
+        for (std::size_t k = 0; k < searched; ++k)
+            if (near(cuts[order[k]], cuts[order[k] + 1]))
+                return true;
+    }
+    return near(lower, upper);
+}
+
+// Whether x lies within tol of the curve within `window` of parameter t.
+// On a closed curve the window wraps over the seam.
+bool locallyOn(const AcGeCurve2d& curve, const AcGePoint2d& x, double t, double window, bool closed, double tol)
+{
+    if (onWithin(curve, x, t - window, t + window, tol))
+        return true;
     if (closed)
     {
+        const AcGeInterval range = intervalOf(curve);
         const double period = range.length();
         for (double shifted : {t - period, t + period})
-            if (shifted + window > range.lowerBound() && shifted - window < range.upperBound())
-                best = std::min(best, x.distanceTo(curve.evalPoint(AcGeNumerics::localClosestParam(
-                                          curve, x, shifted - window, shifted + window))));
+            if (shifted + window > range.lowerBound() && shifted - window < range.upperBound() &&
+                onWithin(curve, x, shifted - window, shifted + window, tol))
+                return true;
     }
-    return best;
+    return false;
+}
+
+// The share of a's interval that the coincidence probe steps: one percent,
+// or one span's share of a spline of more than a hundred spans, whose one
+// percent would step over several of its turns.
+double probeShare(const AcGeCurve2d& a)
+{
+    if (a.type() != AcGe::kNurbCurve2d)
+        return 0.01;
+    const auto& spline = static_cast<const AcGeNurbCurve2d&>(a);
+    const int spans = spline.numControlPoints() - spline.degree();
+    return spans > 100 ? 1.0 / spans : 0.01;
 }
 
 // Whether a and b coincide next to the common point a(s) = b(t): a probe
-// one percent of a's interval away on either side lies on b near t.
+// one percent of a's interval away on either side (one span on a spline of
+// many spans) lies on b near t.
 bool coincidesNear(const AcGeCurve2d& a, const AcGeCurve2d& b, double s, double t, double tol)
 {
     const AcGeInterval ra = intervalOf(a);
@@ -330,7 +404,7 @@ bool coincidesNear(const AcGeCurve2d& a, const AcGeCurve2d& b, double s, double 
     closedTol.setEqualPoint(tol);
     const bool aClosed = a.isClosed(closedTol);
     const bool bClosed = b.isClosed(closedTol);
-    const double delta = 0.01 * ra.length();
+    const double delta = probeShare(a) * ra.length();
     if (!(delta > 0.0))
         return false;
     AcGeVector2dArray da;
@@ -350,7 +424,7 @@ bool coincidesNear(const AcGeCurve2d& a, const AcGeCurve2d& b, double s, double 
             sp -= ra.length();
         else if (sp < ra.lowerBound() || sp > ra.upperBound())
             continue;
-        if (localDistance(b, a.evalPoint(sp), t, window, bClosed) <= tol)
+        if (locallyOn(b, a.evalPoint(sp), t, window, bClosed, tol))
             return true;
     }
     return false;

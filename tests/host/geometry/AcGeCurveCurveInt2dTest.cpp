@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -184,4 +185,39 @@ TEST(AcGeCurveCurveInt2d, CurveAgainstItsCopyReportsOnlyItsSelfCrossing)
     double t = 0;
     meet.getIntParams(0, s, t);
     EXPECT_NEAR(std::fabs(s - t), 2.0, 1e-9);
+}
+
+// A sharp zigzag cubic of sixty spans, its knots over [0, 1] as a spline
+// read from fit points has them, crosses itself nowhere: its copy lies on it
+// everywhere.  The probe that tells lying along a curve from crossing it
+// steps one percent of the interval and looks for the other curve about
+// three times as far around the point, which on this spline spans several
+// turns; a handful of samples over them missed the curve, and over a hundred
+// of the copy's points were kept as crossings.  Against a line through the
+// middle of its teeth it keeps every crossing.
+TEST(AcGeCurveCurveInt2d, ASharpZigzagCrossesItsCopyNowhereAndALineAtEveryTooth)
+{
+    const int spans = 60;
+    AcGePoint2dArray points;
+    for (int i = 0; i < spans + 3; ++i)
+        points.append(AcGePoint2d(0.7 * i, i % 2 == 0 ? -10.0 : 10.0));
+    AcGeKnotVector knots;
+    for (int k = 0; k < spans + 7; ++k)
+        knots.append(std::min(std::max(k - 3, 0), spans) / static_cast<double>(spans));
+    const AcGeNurbCurve2d zigzag(3, knots, points);
+    EXPECT_EQ(AcGeCurveCurveInt2d(zigzag, zigzag).numIntPoints(), 0);
+
+    const AcGeLineSeg2d line(AcGePoint2d(-1, 0), AcGePoint2d(0.7 * spans + 3, 0));
+    // The sign changes of y over a fine walk along the curve.
+    int teeth = 0;
+    const int steps = 200 * spans;
+    for (int k = 0; k < steps; ++k)
+        if ((zigzag.evalPoint(static_cast<double>(k) / steps).y < 0.0) !=
+            (zigzag.evalPoint(static_cast<double>(k + 1) / steps).y < 0.0))
+            ++teeth;
+    EXPECT_GT(teeth, spans / 2);
+    const AcGeCurveCurveInt2d crossings(zigzag, line);
+    EXPECT_EQ(crossings.numIntPoints(), teeth);
+    for (int i = 0; i < crossings.numIntPoints(); ++i)
+        EXPECT_NEAR(crossings.intPointAt(i).y, 0.0, 1e-9);
 }
