@@ -5,6 +5,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+
+#include <boost/container/small_vector.hpp>
+
+namespace
+{
+// Every point of a spline is evaluated from a few small tables; for the
+// usual degrees they stay on the stack instead of costing allocations at
+// each of the many evaluations a length or an intersection asks for.
+using Scratch = boost::container::small_vector<double, 64>;
+using Vectors = boost::container::small_vector<AcGeVector2d, 4>;
+}
 
 AcGeNurbCurve2d::AcGeNurbCurve2d()
 {
@@ -216,17 +228,18 @@ int AcGeNurbCurve2d::findSpan(double param) const
     return mid;
 }
 
-void AcGeNurbCurve2d::basisDerivatives(int span, double u, int numDeriv, std::vector<std::vector<double>>& ders) const
+void AcGeNurbCurve2d::basisDerivatives(int span, double u, int numDeriv, double* ders) const
 {
     // The basis functions of the span and their derivatives (the
     // triangular scheme of Cox-de Boor, derivatives by differencing the
-    // lower-degree functions).
+    // lower-degree functions).  Tables are rows of p + 1.
     const int p = m_degree;
+    const int n = p + 1;
     const int nd = std::min(numDeriv, p);
-    std::vector<std::vector<double>> ndu(p + 1, std::vector<double>(p + 1, 0.0));
-    std::vector<double> left(p + 1, 0.0);
-    std::vector<double> right(p + 1, 0.0);
-    ndu[0][0] = 1.0;
+    Scratch ndu(static_cast<std::size_t>(n * n), 0.0);
+    Scratch left(static_cast<std::size_t>(n), 0.0);
+    Scratch right(static_cast<std::size_t>(n), 0.0);
+    ndu[0] = 1.0;
     for (int j = 1; j <= p; ++j)
     {
         left[j] = u - m_knots[span + 1 - j];
@@ -234,22 +247,22 @@ void AcGeNurbCurve2d::basisDerivatives(int span, double u, int numDeriv, std::ve
         double saved = 0.0;
         for (int r = 0; r < j; ++r)
         {
-            ndu[j][r] = right[r + 1] + left[j - r];
-            const double temp = ndu[r][j - 1] / ndu[j][r];
-            ndu[r][j] = saved + right[r + 1] * temp;
+            ndu[j * n + r] = right[r + 1] + left[j - r];
+            const double temp = ndu[r * n + j - 1] / ndu[j * n + r];
+            ndu[r * n + j] = saved + right[r + 1] * temp;
             saved = left[j - r] * temp;
         }
-        ndu[j][j] = saved;
+        ndu[j * n + j] = saved;
     }
-    ders.assign(numDeriv + 1, std::vector<double>(p + 1, 0.0));
+    std::fill(ders, ders + (numDeriv + 1) * n, 0.0);
     for (int j = 0; j <= p; ++j)
-        ders[0][j] = ndu[j][p];
-    std::vector<std::vector<double>> a(2, std::vector<double>(p + 1, 0.0));
+        ders[j] = ndu[j * n + p];
+    Scratch a(static_cast<std::size_t>(2 * n), 0.0);
     for (int r = 0; r <= p; ++r)
     {
         int s1 = 0;
         int s2 = 1;
-        a[0][0] = 1.0;
+        a[0] = 1.0;
         for (int k = 1; k <= nd; ++k)
         {
             double d = 0.0;
@@ -257,22 +270,22 @@ void AcGeNurbCurve2d::basisDerivatives(int span, double u, int numDeriv, std::ve
             const int pk = p - k;
             if (r >= k)
             {
-                a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
-                d = a[s2][0] * ndu[rk][pk];
+                a[s2 * n] = a[s1 * n] / ndu[(pk + 1) * n + rk];
+                d = a[s2 * n] * ndu[rk * n + pk];
             }
             const int j1 = rk >= -1 ? 1 : -rk;
             const int j2 = r - 1 <= pk ? k - 1 : p - r;
             for (int j = j1; j <= j2; ++j)
             {
-                a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
-                d += a[s2][j] * ndu[rk + j][pk];
+                a[s2 * n + j] = (a[s1 * n + j] - a[s1 * n + j - 1]) / ndu[(pk + 1) * n + rk + j];
+                d += a[s2 * n + j] * ndu[(rk + j) * n + pk];
             }
             if (r <= pk)
             {
-                a[s2][k] = -a[s1][k - 1] / ndu[pk + 1][r];
-                d += a[s2][k] * ndu[r][pk];
+                a[s2 * n + k] = -a[s1 * n + k - 1] / ndu[(pk + 1) * n + r];
+                d += a[s2 * n + k] * ndu[r * n + pk];
             }
-            ders[k][r] = d;
+            ders[k * n + r] = d;
             std::swap(s1, s2);
         }
     }
@@ -280,7 +293,7 @@ void AcGeNurbCurve2d::basisDerivatives(int span, double u, int numDeriv, std::ve
     for (int k = 1; k <= nd; ++k)
     {
         for (int j = 0; j <= p; ++j)
-            ders[k][j] *= factor;
+            ders[k * n + j] *= factor;
         factor *= p - k;
     }
 }
@@ -301,8 +314,9 @@ AcGePoint2d AcGeNurbCurve2d::evalPoint(double param, int numDeriv, AcGeVector2dA
         return AcGePoint2d::kOrigin;
     const int p = m_degree;
     const int span = findSpan(param);
-    std::vector<std::vector<double>> ders;
-    basisDerivatives(span, param, numDeriv, ders);
+    const int n = p + 1;
+    Scratch ders(static_cast<std::size_t>((numDeriv + 1) * n));
+    basisDerivatives(span, param, numDeriv, ders.data());
     // Derivatives of the homogeneous curve (w x, w y) and of w, then the
     // quotient rule: C(k) = (A(k) - sum_{i=1..k} C(k,i) w(i) C(k-i)) / w.
     // The control points are taken relative to the span's first one: far
@@ -311,17 +325,17 @@ AcGePoint2d AcGeNurbCurve2d::evalPoint(double param, int numDeriv, AcGeVector2dA
     // weights sum to zero) would carry an error that grows with the
     // distance from the origin instead of with the size of the curve.
     const AcGePoint2d base = m_points[span - p];
-    std::vector<AcGeVector2d> aders(numDeriv + 1);
-    std::vector<double> wders(numDeriv + 1, 0.0);
+    Vectors aders(static_cast<std::size_t>(numDeriv + 1));
+    Scratch wders(static_cast<std::size_t>(numDeriv + 1), 0.0);
     for (int k = 0; k <= numDeriv; ++k)
         for (int j = 0; j <= p; ++j)
         {
             const int i = span - p + j;
             const double w = m_weights[i];
-            aders[k] += (m_points[i] - base) * (ders[k][j] * w);
-            wders[k] += ders[k][j] * w;
+            aders[k] += (m_points[i] - base) * (ders[k * n + j] * w);
+            wders[k] += ders[k * n + j] * w;
         }
-    std::vector<AcGeVector2d> c(numDeriv + 1);
+    Vectors c(static_cast<std::size_t>(numDeriv + 1));
     for (int k = 0; k <= numDeriv; ++k)
     {
         AcGeVector2d v = aders[k];

@@ -85,7 +85,9 @@ private:
                 const AcGeDoubleArray* weights, bool isPeriodic);
     void makeEmpty();
     int findSpan(double param) const;
-    void basisDerivatives(int span, double param, int numDeriv, std::vector<std::vector<double>>& ders) const;
+    // The basis functions of the span and their first numDeriv derivatives,
+    // row k holding the k-th: (numDeriv + 1) rows of degree + 1 values.
+    void basisDerivatives(int span, double param, int numDeriv, double* ders) const;
     std::vector<Homogeneous> homogeneous() const;
     void setHomogeneous(const std::vector<Homogeneous>& points);
     void insertKnot(double param, int times);
