@@ -10,8 +10,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <utility>
 #include <vector>
+
+#include <boost/geometry.hpp>
+#include <boost/geometry/geometries/box.hpp>
+#include <boost/geometry/geometries/point_xy.hpp>
+#include <boost/geometry/index/rtree.hpp>
 
 namespace
 {
@@ -478,16 +485,86 @@ void seed(const Piece& pa, const Piece& pb, double& s, double& t)
     t = pb.t0 + (pb.t1 - pb.t0) * v;
 }
 
+// The pieces of pb whose boxes meet each piece of pa, in pb's order.  Past
+// a few dozen pieces (a spline of hundreds of spans against itself) the
+// boxes are asked of a tree instead of being met pair by pair; either way
+// the pairs come in the same order.
+class PieceMeetings
+{
+public:
+    explicit PieceMeetings(const std::vector<Piece>& pb) : m_pb(pb)
+    {
+        // A box that is not finite meets boxes the tree would not return.
+        m_pairwise = pb.size() <= kPiecesMetPairwise ||
+                     !std::all_of(pb.begin(), pb.end(), [](const Piece& piece) { return finite(piece.box); });
+        if (m_pairwise)
+            return;
+        std::vector<TreeValue> values;
+        values.reserve(pb.size());
+        for (std::size_t j = 0; j < pb.size(); ++j)
+            values.emplace_back(treeBox(pb[j].box), j);
+        m_tree = Tree(values.begin(), values.end());
+    }
+
+    // Fills met with the indices into pb of the pieces whose boxes meet box.
+    void meeting(const AcGeBoundBlock2d& box, std::vector<std::size_t>& met) const
+    {
+        met.clear();
+        if (m_pairwise || !finite(box))
+        {
+            for (std::size_t j = 0; j < m_pb.size(); ++j)
+                if (!box.isDisjoint(m_pb[j].box))
+                    met.push_back(j);
+            return;
+        }
+        std::vector<TreeValue> hits;
+        m_tree.query(boost::geometry::index::intersects(treeBox(box)), std::back_inserter(hits));
+        for (const TreeValue& hit : hits)
+            if (!box.isDisjoint(m_pb[hit.second].box))
+                met.push_back(hit.second);
+        std::sort(met.begin(), met.end());
+    }
+
+private:
+    using TreePoint = boost::geometry::model::d2::point_xy<double>;
+    using TreeBox = boost::geometry::model::box<TreePoint>;
+    using TreeValue = std::pair<TreeBox, std::size_t>;
+    using Tree = boost::geometry::index::rtree<TreeValue, boost::geometry::index::quadratic<16, 4>>;
+
+    static constexpr std::size_t kPiecesMetPairwise = 32;
+
+    static bool finite(const AcGeBoundBlock2d& box)
+    {
+        const AcGePoint2d lo = box.minPoint();
+        const AcGePoint2d hi = box.maxPoint();
+        return std::isfinite(lo.x) && std::isfinite(lo.y) && std::isfinite(hi.x) && std::isfinite(hi.y);
+    }
+
+    static TreeBox treeBox(const AcGeBoundBlock2d& box)
+    {
+        const AcGePoint2d lo = box.minPoint();
+        const AcGePoint2d hi = box.maxPoint();
+        return TreeBox(TreePoint(lo.x, lo.y), TreePoint(hi.x, hi.y));
+    }
+
+    const std::vector<Piece>& m_pb;
+    bool m_pairwise = true;
+    Tree m_tree;
+};
+
 void generic(Context& c)
 {
     const std::vector<Piece> pa = pieces(c.a, c.tol);
     const std::vector<Piece> pb = pieces(c.b, c.tol);
+    const PieceMeetings meetings(pb);
+    std::vector<std::size_t> met;
     std::vector<IntPoint> found;
     for (const Piece& x : pa)
-        for (const Piece& y : pb)
+    {
+        meetings.meeting(x.box, met);
+        for (std::size_t j : met)
         {
-            if (x.box.isDisjoint(y.box))
-                continue;
+            const Piece& y = pb[j];
             double s0;
             double t0;
             seed(x, y, s0, t0);
@@ -506,6 +583,7 @@ void generic(Context& c)
             if (p.distanceTo(c.b.evalPoint(t)) <= c.tol)
                 found.push_back({p, s, t});
         }
+    }
 
     std::vector<IntPoint> kept;
     for (const IntPoint& f : found)
