@@ -194,7 +194,7 @@ TEST(AcGeCurveCurveInt2d, CurveAgainstItsCopyReportsOnlyItsSelfCrossing)
 // three times as far around the point, which on this spline spans several
 // turns; a handful of samples over them missed the curve, and over a hundred
 // of the copy's points were kept as crossings.  Against a line through the
-// middle of its teeth it keeps every crossing.
+// middle of its teeth it keeps every crossing, whichever curve comes first.
 TEST(AcGeCurveCurveInt2d, ASharpZigzagCrossesItsCopyNowhereAndALineAtEveryTooth)
 {
     const int spans = 60;
@@ -216,8 +216,14 @@ TEST(AcGeCurveCurveInt2d, ASharpZigzagCrossesItsCopyNowhereAndALineAtEveryTooth)
             (zigzag.evalPoint(static_cast<double>(k + 1) / steps).y < 0.0))
             ++teeth;
     EXPECT_GT(teeth, spans / 2);
-    const AcGeCurveCurveInt2d crossings(zigzag, line);
-    EXPECT_EQ(crossings.numIntPoints(), teeth);
-    for (int i = 0; i < crossings.numIntPoints(); ++i)
-        EXPECT_NEAR(crossings.intPointAt(i).y, 0.0, 1e-9);
+    // Either way round: the zigzag's many pieces are met one by one, or
+    // asked of a tree of their boxes.
+    for (const bool zigzagFirst : {true, false})
+    {
+        const AcGeCurveCurveInt2d crossings = zigzagFirst ? AcGeCurveCurveInt2d(zigzag, line)
+                                                          : AcGeCurveCurveInt2d(line, zigzag);
+        EXPECT_EQ(crossings.numIntPoints(), teeth) << zigzagFirst;
+        for (int i = 0; i < crossings.numIntPoints(); ++i)
+            EXPECT_NEAR(crossings.intPointAt(i).y, 0.0, 1e-9) << zigzagFirst;
+    }
 }
