@@ -96,17 +96,44 @@ bool PolygonUsable(const CKrvConvexHull& hull)
     return hull.m_Shape == kHullAreal && hull.m_Polygon.outer().size() >= 4;
 }
 
+// The largest coordinate of the box plus its diagonal: the size the
+// crossing routine measures its rounding against.
+double BoxScale(const AcGePoint2d& lo, const AcGePoint2d& hi)
+{
+    return std::max({std::fabs(lo.x), std::fabs(lo.y), std::fabs(hi.x), std::fabs(hi.y)}) + lo.distanceTo(hi);
+}
+
 void InsertCrossings(HullPolygon::ring_type& ring, const CKrvElement& element, std::list<double>& params)
 {
     if (ring.size() < 2)
         return;
     const double reach = g_fuzz.m_ElementalFuzz;
-    HullPolygon::ring_type result;
+    // The crossing routine reports only points within its tolerance (the
+    // given one, or a few units of rounding at the curves' size) of both
+    // curves, and the bound block holds the curve, so an edge whose box
+    // stays clear of the element's by four times that tolerance has no
+    // crossing to give.  An element crosses few of the ring's edges, and
+    // the ring grows by its crossings: a star of lines would meet each
+    // edge with each line.
+    const AcGeBoundBlock2d bound = element.m_Curve->boundBlock();
+    const AcGePoint2d low = bound.minPoint();
+    const AcGePoint2d high = bound.maxPoint();
+    const double elementScale = BoxScale(low, high);
+    const double epsilon = std::numeric_limits<double>::epsilon();
+    // (edge, point) in ring order.
+    std::vector<std::pair<std::size_t, HullPoint>> inserted;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
         const AcGePoint2d start = FromHull(ring[i]);
         const AcGePoint2d end = FromHull(ring[i + 1]);
-        result.push_back(ring[i]);
         if (start.distanceTo(end) <= reach)
+            continue;
+        const AcGePoint2d edgeLow(std::min(start.x, end.x), std::min(start.y, end.y));
+        const AcGePoint2d edgeHigh(std::max(start.x, end.x), std::max(start.y, end.y));
+        const double clear =
+            4.0 * std::max(AcGeContext::gTol.equalPoint(),
+                           64.0 * epsilon * std::max(elementScale, BoxScale(edgeLow, edgeHigh)));
+        if (edgeLow.x > high.x + clear || edgeHigh.x < low.x - clear || edgeLow.y > high.y + clear ||
+            edgeHigh.y < low.y - clear)
             continue;
         const AcGeLineSeg2d edge(start, end);
         const AcGeCurveCurveInt2d crossing(edge, *element.m_Curve, AcGeContext::gTol);
@@ -125,10 +152,20 @@ void InsertCrossings(HullPolygon::ring_type& ring, const CKrvElement& element, s
         AcGePoint2d last = start;
         for (const auto& point : onEdge) {
             if (point.second.distanceTo(last) > reach && point.second.distanceTo(end) > reach) {
-                result.push_back(ToHull(point.second));
+                inserted.emplace_back(i, ToHull(point.second));
                 last = point.second;
             }
         }
+    }
+    if (inserted.empty())
+        return;
+    HullPolygon::ring_type result;
+    result.reserve(ring.size() + inserted.size());
+    auto next = inserted.begin();
+    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        result.push_back(ring[i]);
+        for (; next != inserted.end() && next->first == i; ++next)
+            result.push_back(next->second);
     }
     result.push_back(ring.back());
     ring.swap(result);

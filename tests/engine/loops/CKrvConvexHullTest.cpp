@@ -143,6 +143,48 @@ TEST_F(ConvexHullTest, ElementsCrossingAnOutlineAreCut)
     EXPECT_EQ(BridgeHullGaps(none, elements, bridges, splitMap), kKrvFailed);
 }
 
+// A fan of lines from the centre of a square hull to its sides, like a
+// star, touches the outline once each, and an arc whose ends lie inside
+// crosses the top side twice where its chord stays clear of it: each is
+// cut there and the outline takes every point, however many lines there
+// are, while edges an element stays away from give it nothing.
+TEST_F(ConvexHullTest, AFanOfLinesAndABulgingArcAreCutWhereTheyMeetTheOutline)
+{
+    const double pi = 3.14159265358979323846;
+    HullPointGroup group = Group({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+    std::vector<CKrvConvexHull*> hulls{BuildHull(group)};
+    const std::size_t corners = hulls.front()->m_Polygon.outer().size();
+    const int lines = 24;
+    ElementList elements;
+    for (int k = 0; k < lines; ++k) {
+        const double a = 2 * pi * k / lines + 0.1;
+        const double reach = 1 / std::fmax(std::fabs(std::cos(a)), std::fabs(std::sin(a)));
+        elements.push_back(MakeLine(0, 0, reach * std::cos(a), reach * std::sin(a)));
+    }
+    // Centre (0, 0.5), radius 0.7, from a quarter to three quarters of a
+    // half turn: its ends at y = 0.995, its top at 1.2.
+    elements.push_back(MakeArc(0, 0.5, 0.7, pi / 4, 3 * pi / 4));
+    ElementList bridges;
+    ElementSplitMap splitMap;
+    EXPECT_EQ(BridgeHullGaps(hulls, elements, bridges, splitMap), kKrvDone);
+    ASSERT_EQ(splitMap.size(), static_cast<std::size_t>(lines + 1));
+    for (const auto& entry : splitMap)
+        EXPECT_EQ(entry.second.size(), (*entry.first)->m_Kind == kKindArc ? 2u : 1u) << Describe(**entry.first);
+    const auto& outline = hulls.front()->m_Polygon.outer();
+    EXPECT_EQ(outline.size(), corners + lines + 2);
+    for (const HullPoint& p : outline)
+        EXPECT_NEAR(std::fmax(std::fabs(p.x()), std::fabs(p.y())), 1.0, 1e-9) << p.x() << ", " << p.y();
+    const double x = std::sqrt(0.7 * 0.7 - 0.5 * 0.5);
+    for (double side : {-x, x}) {
+        EXPECT_EQ(std::count_if(outline.begin(), outline.end(),
+                                [side](const HullPoint& p) {
+                                    return std::fabs(p.x() - side) < 1e-9 && std::fabs(p.y() - 1) < 1e-9;
+                                }),
+                  1)
+            << side;
+    }
+}
+
 // Four bars joined corner to corner, each hull taking a point of the one
 // before: the last union closes a ring round the square [1,2] x [1,2].  A
 // line from inside that hole into the top bar crosses only the inner ring,
