@@ -120,20 +120,25 @@ void InsertCrossings(HullPolygon::ring_type& ring, const CKrvElement& element, s
     const AcGePoint2d high = bound.maxPoint();
     const double elementScale = BoxScale(low, high);
     const double epsilon = std::numeric_limits<double>::epsilon();
+    const double tolerance = AcGeContext::gTol.equalPoint();
     // (edge, point) in ring order.
     std::vector<std::pair<std::size_t, HullPoint>> inserted;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
+        // Most edges are far from the element: they cost a few comparisons.
+        // The sides of the box stand for its diagonal, which only makes the
+        // margin wider.
+        const double lowX = std::min(ring[i].x(), ring[i + 1].x());
+        const double highX = std::max(ring[i].x(), ring[i + 1].x());
+        const double lowY = std::min(ring[i].y(), ring[i + 1].y());
+        const double highY = std::max(ring[i].y(), ring[i + 1].y());
+        const double edgeScale = std::max({std::fabs(lowX), std::fabs(highX), std::fabs(lowY), std::fabs(highY)}) +
+                                 (highX - lowX) + (highY - lowY);
+        const double clear = 4.0 * std::max(tolerance, 64.0 * epsilon * std::max(elementScale, edgeScale));
+        if (lowX > high.x + clear || highX < low.x - clear || lowY > high.y + clear || highY < low.y - clear)
+            continue;
         const AcGePoint2d start = FromHull(ring[i]);
         const AcGePoint2d end = FromHull(ring[i + 1]);
         if (start.distanceTo(end) <= reach)
-            continue;
-        const AcGePoint2d edgeLow(std::min(start.x, end.x), std::min(start.y, end.y));
-        const AcGePoint2d edgeHigh(std::max(start.x, end.x), std::max(start.y, end.y));
-        const double clear =
-            4.0 * std::max(AcGeContext::gTol.equalPoint(),
-                           64.0 * epsilon * std::max(elementScale, BoxScale(edgeLow, edgeHigh)));
-        if (edgeLow.x > high.x + clear || edgeHigh.x < low.x - clear || edgeLow.y > high.y + clear ||
-            edgeHigh.y < low.y - clear)
             continue;
         const AcGeLineSeg2d edge(start, end);
         const AcGeCurveCurveInt2d crossing(edge, *element.m_Curve, AcGeContext::gTol);
@@ -161,13 +166,14 @@ void InsertCrossings(HullPolygon::ring_type& ring, const CKrvElement& element, s
         return;
     HullPolygon::ring_type result;
     result.reserve(ring.size() + inserted.size());
-    auto next = inserted.begin();
-    for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
-        result.push_back(ring[i]);
-        for (; next != inserted.end() && next->first == i; ++next)
-            result.push_back(next->second);
+    std::size_t copied = 0;
+    for (const auto& point : inserted) {
+        result.insert(result.end(), ring.begin() + static_cast<std::ptrdiff_t>(copied),
+                      ring.begin() + static_cast<std::ptrdiff_t>(point.first + 1));
+        copied = point.first + 1;
+        result.push_back(point.second);
     }
-    result.push_back(ring.back());
+    result.insert(result.end(), ring.begin() + static_cast<std::ptrdiff_t>(copied), ring.end());
     ring.swap(result);
 }
 
