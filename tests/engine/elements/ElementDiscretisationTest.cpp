@@ -16,6 +16,18 @@
 
 namespace {
 
+// A quadratic arch from (0, 0) over (1, 2) to (2, 0).
+std::unique_ptr<AcDbSpline> ArchSpline()
+{
+    AcGePoint3dArray controls;
+    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0), AcGePoint3d(2, 0, 0)})
+        controls.append(p);
+    AcGeDoubleArray knots;
+    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
+        knots.append(k);
+    return std::make_unique<AcDbSpline>(2, false, false, false, controls, knots, AcGeDoubleArray());
+}
+
 class ElementDiscretisationTest : public EngineTest {
 };
 
@@ -61,13 +73,7 @@ TEST_F(ElementDiscretisationTest, SmallCircleTakesTheMinimumAndCloses)
 // distance; a spline's thinned chain is not bounded.
 TEST_F(ElementDiscretisationTest, SegmentSlackBoundsEveryPointOfTheCurve)
 {
-    AcGePoint3dArray controls;
-    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0), AcGePoint3d(2, 0, 0)})
-        controls.append(p);
-    AcGeDoubleArray knots;
-    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
-        knots.append(k);
-    const AcDbSpline host(2, false, false, false, controls, knots, AcGeDoubleArray());
+    const auto host = ArchSpline();
     struct Row {
         const char* name;
         std::unique_ptr<CKrvElement> element;
@@ -90,7 +96,7 @@ TEST_F(ElementDiscretisationTest, SegmentSlackBoundsEveryPointOfTheCurve)
                                                                    AcGeVector2d(-0.8, 0.6), 1.5, 0.4, 0.5, 4.0),
                                   kKindEllipse),
          true},
-        {"spline", CKrvElement::FromEntity(&host), false},
+        {"spline", CKrvElement::FromEntity(host.get()), false},
     };
     const double unknown = 1.0;
     for (Row& row : rows) {
@@ -134,14 +140,8 @@ TEST_F(ElementDiscretisationTest, SegmentSlackBoundsEveryPointOfTheCurve)
 
 TEST_F(ElementDiscretisationTest, NearestPointOnSplineAndOtherKinds)
 {
-    AcGePoint3dArray controls;
-    for (const AcGePoint3d& p : {AcGePoint3d(0, 0, 0), AcGePoint3d(1, 2, 0), AcGePoint3d(2, 0, 0)})
-        controls.append(p);
-    AcGeDoubleArray knots;
-    for (double k : {0.0, 0.0, 0.0, 1.0, 1.0, 1.0})
-        knots.append(k);
-    const AcDbSpline host(2, false, false, false, controls, knots, AcGeDoubleArray());
-    auto spline = CKrvElement::FromEntity(&host);
+    const auto host = ArchSpline();
+    auto spline = CKrvElement::FromEntity(host.get());
     ASSERT_EQ(kKindSpline, spline->m_Kind);
     const CKrvSample& sample = spline->m_Samples[spline->m_Samples.size() / 3];
     const CNearestPoint atSample = NearestParamOnElement(*spline, spline->SamplePointOf(sample));
