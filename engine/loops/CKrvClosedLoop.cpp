@@ -39,9 +39,10 @@ constexpr int kMinCirclePoints = 32;
 // And at most this many, however fine the step against the radius.
 constexpr int kMaxCirclePoints = 1 << 16;
 // The curves' own measures are exact where the ring only samples them; they
-// replace the ring's figure unless the two disagree by half, which no
-// sampling does (a short arc measured by its chord is a few per cent off)
-// and only a measure of some other face would.
+// replace the ring's figure unless the two disagree by half, which sampling
+// does only where the ring cuts across curves that wiggle between its points
+// (a short arc measured by its chord is a few per cent off), and otherwise
+// only a measure of some other face would.
 constexpr double kMeasureAgreement = 0.5;
 // Heights, as fractions of the box, at which a label point is looked for
 // when the centroid lies outside the region.
@@ -399,6 +400,7 @@ CKrvClosedLoop::CKrvClosedLoop(const CKrvClosedLoop& other)
       m_IslandFlag(other.m_IslandFlag),
       m_Serial(++g_loopSerialCounter),
       m_OuterLength(other.m_OuterLength),
+      m_OuterOnItsCurves(other.m_OuterOnItsCurves),
       m_CurveArea(other.m_CurveArea),
       m_HolesBuilt(other.m_HolesBuilt),
       m_BareMeasured(other.m_BareMeasured),
@@ -452,19 +454,25 @@ void CKrvClosedLoop::MeasureOuterBoundary()
             // A simple cycle, the walk itself: its ring is the loop's own.
             if (m_Polygon.outer().size() >= 4 && m_SignedArea > bestArea) {
                 double length = 0.0;
-                for (const CKrvBoundaryNode* entry : stack)
+                bool onCurves = true;
+                for (const CKrvBoundaryNode* entry : stack) {
                     length += PieceLength(*entry->m_Element);
+                    onCurves = onCurves && PieceEndsOnItsCurve(*entry->m_Element, g_fuzz.m_ElementalFuzz);
+                }
                 m_OuterLength = length;
+                m_OuterOnItsCurves = onCurves;
             }
             return;
         }
         cut = true;
         CTracePath cycle;
         double length = 0.0;
+        bool onCurves = true;
         CTracePath::Position present = 0;
         for (std::size_t k = from; k < stack.size(); ++k) {
             cycle.Insert(static_cast<CTracePath::Position>(k - from), *stack[k], present);
             length += PieceLength(*stack[k]->m_Element);
+            onCurves = onCurves && PieceEndsOnItsCurve(*stack[k]->m_Element, g_fuzz.m_ElementalFuzz);
             if (stack[k]->m_FarNode != node)
                 reached.erase(stack[k]->m_FarNode);
         }
@@ -478,6 +486,7 @@ void CKrvClosedLoop::MeasureOuterBoundary()
             bestArea = area;
             m_Perimeter = boost::geometry::perimeter(ring);
             m_OuterLength = length;
+            m_OuterOnItsCurves = onCurves;
         }
     }
 }
@@ -536,7 +545,13 @@ double CKrvClosedLoop::GetPerimeter()
     if (m_PerimeterCache != -1.0)
         return m_PerimeterCache;
     if (m_OuterLength > 0.0) {
-        m_PerimeterCache = ChooseFigure(m_Perimeter, m_OuterLength);
+        // Where every piece of the outer boundary starts and ends on the
+        // curve it measures, the ring runs from curve point to curve point,
+        // and a ring shorter than the curves only cuts across what they do
+        // in between, however much shorter: a spline that wiggles more
+        // finely than it is divided gives a ring of a fraction of its length.
+        const bool sampled = m_OuterOnItsCurves && m_Perimeter > 0.0 && m_Perimeter <= m_OuterLength;
+        m_PerimeterCache = sampled ? m_OuterLength : ChooseFigure(m_Perimeter, m_OuterLength);
         return m_PerimeterCache;
     }
     double area = -1.0;

@@ -111,6 +111,10 @@ public:
     // For a traced loop: the length of its outer boundary along the
     // elements themselves, exact for arcs.
     double m_OuterLength = -1.0;
+    // The outer length was taken along the very pieces whose points make
+    // the ring, each starting and ending on the curve it measures: the ring
+    // then runs from curve point to curve point.
+    bool m_OuterOnItsCurves = false;
     // The area its curves enclose (Green's theorem on the walk or the closed
     // element), exact for lines and arcs, where the ring only samples them;
     // NaN when a curve could not be measured.

@@ -243,3 +243,17 @@ double PieceLength(const CKrvElement& element)
     const double length = CurveLength(*standsFor.m_Curve, standsFor.m_Start, standsFor.m_End);
     return std::isfinite(length) ? length : element.m_Length;
 }
+
+bool PieceEndsOnItsCurve(const CKrvElement& element, double tolerance)
+{
+    const CTrueCurve& standsFor = element.m_TrueCurve;
+    if (!standsFor.IsSet())
+        return true;
+    if (!element.m_Curve)
+        return false;
+    const AcGeInterval range = element.Interval();
+    const AcGePoint2d start = element.m_Curve->evalPoint(range.lowerBound());
+    const AcGePoint2d end = element.m_Curve->evalPoint(range.upperBound());
+    return start.distanceTo(standsFor.m_Curve->evalPoint(standsFor.m_Start)) <= tolerance &&
+           end.distanceTo(standsFor.m_Curve->evalPoint(standsFor.m_End)) <= tolerance;
+}

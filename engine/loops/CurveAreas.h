@@ -25,3 +25,8 @@ double ClosedElementArea(const CKrvElement& element);
 // The length a piece adds to a perimeter: that of the curve it stands for,
 // if any, else its own.
 double PieceLength(const CKrvElement& element);
+
+// Whether the piece's ends lie on what PieceLength measures, within
+// `tolerance`: always for a piece that measures itself; for one that stands
+// for a curve, whether the part of the curve starts and ends there.
+bool PieceEndsOnItsCurve(const CKrvElement& element, double tolerance);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <boost/format.hpp>
+#include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/special_functions/ellint_2.hpp>
 
 #include "host/database/AcDbBlockTableRecord.h"
@@ -17,6 +19,8 @@
 #include "host/database/AcDbEntity.h"
 #include "host/database/AcDbLine.h"
 #include "host/database/AcDbPolyline.h"
+#include "host/database/AcDbSpline.h"
+#include "host/database/DxfReader.h"
 #include "host/database/ModelSpace.h"
 #include "host/geometry/AcGeMatrix3d.h"
 #include "tools/regions/DrawingRegions.h"
@@ -155,6 +159,72 @@ TEST(DrawingRegions, CurvedRegionsMeasureTheirClosedForms)
     EXPECT_NEAR(obtained.perimeters[6], parabola, 1e-9 * parabola);
 }
 
+namespace {
+
+// A closed spline through n fit points alternating between radius 10 and
+// 12 about the origin, given by its fit points alone.
+std::string WigglyStar(int n)
+{
+    const double pi = 3.14159265358979323846;
+    std::string record = "0\nSPLINE\n70\n0\n71\n3\n";
+    for (int k = 0; k <= n; ++k) {
+        const double radius = k % 2 == 0 ? 10.0 : 12.0;
+        const double angle = 2.0 * pi * (k % n) / n;
+        record += (boost::format("11\n%.17g\n21\n%.17g\n31\n0\n") % (radius * std::cos(angle)) %
+                   (radius * std::sin(angle)))
+                      .str();
+    }
+    return "0\nSECTION\n2\nENTITIES\n" + record + "0\nENDSEC\n0\nEOF\n";
+}
+
+// The area and length of a spline, span by span with a rule far finer than
+// its wiggles: the area's integrand is a polynomial on each span of a
+// non-rational spline, which the rule integrates exactly.
+void DenselyMeasured(const AcDbSpline& spline, double& area, double& length)
+{
+    int degree = 0;
+    bool rational = false;
+    bool closed = false;
+    bool periodic = false;
+    AcGePoint3dArray points;
+    AcGeDoubleArray knots;
+    AcGeDoubleArray weights;
+    double pointTolerance = 0.0;
+    double knotTolerance = 0.0;
+    ASSERT_EQ(spline.getNurbsData(degree, rational, closed, periodic, points, knots, weights, pointTolerance,
+                                  knotTolerance),
+              Acad::eOk);
+    ASSERT_FALSE(rational);
+    const auto sweep = [&spline](double t) {
+        AcGePoint3d p;
+        AcGeVector3d d;
+        spline.getPointAtParam(t, p);
+        spline.getFirstDeriv(t, d);
+        return p.x * d.y - p.y * d.x;
+    };
+    const auto speed = [&spline](double t) {
+        AcGeVector3d d;
+        spline.getFirstDeriv(t, d);
+        return d.length();
+    };
+    using Rule = boost::math::quadrature::gauss<double, 20>;
+    const int parts = 16;
+    double twice = 0.0;
+    length = 0.0;
+    for (int i = 0; i + 1 < knots.length(); ++i) {
+        const double step = (knots[i + 1] - knots[i]) / parts;
+        for (int k = 0; step > 0.0 && k < parts; ++k) {
+            const double from = knots[i] + k * step;
+            const double to = k + 1 == parts ? knots[i + 1] : from + step;
+            twice += Rule::integrate(sweep, from, to);
+            length += Rule::integrate(speed, from, to);
+        }
+    }
+    area = 0.5 * std::fabs(twice);
+}
+
+}  // namespace
+
 // Two lines in a V and a circle of radius 0.01875 at its apex, in a drawing
 // 30 long: the arc between the lines lies within the tolerance of its chord,
 // and the sector, smaller than the tolerance, is traced through the hull of
@@ -181,6 +251,32 @@ TEST(DrawingRegions, AShortArcMeasuresItsSectorNotItsChord)
     for (const RegionMeasures& region : result.regions)
         total += region.netArea;
     EXPECT_NEAR(total, pi * r * r, 1e-9 * pi * r * r);
+}
+
+// A closed spline that wiggles between radius 10 and 12 more finely than the
+// tolerance divides it: each of the lines and arcs it is rebuilt from cuts
+// across several of its teeth, and their ring is less than half as long as the
+// curve, yet the region measures the curve itself, area and perimeter.
+TEST(DrawingRegions, AWigglySplineMeasuresItsCurveNotItsSamples)
+{
+    AcDbDatabase database(true);
+    DxfReader reader;
+    ASSERT_EQ(reader.readBytes(WigglyStar(300), database), Acad::eOk);
+    double area = 0.0;
+    double length = 0.0;
+    int splines = 0;
+    host::ForEachModelSpaceEntity(&database, [&](const AcDbEntity& entity) {
+        if (const AcDbSpline* spline = AcDbSpline::cast(&entity)) {
+            DenselyMeasured(*spline, area, length);
+            ++splines;
+        }
+    });
+    ASSERT_EQ(splines, 1);
+    const DrawingRegions result = FindDrawingRegions(database, true);
+    acdbSetWorkingDatabase(nullptr);
+    ASSERT_EQ(result.regions.size(), 1u);
+    EXPECT_NEAR(result.regions[0].netArea, area, 1e-9 * area);
+    EXPECT_NEAR(result.regions[0].outerPerimeter, length, 1e-9 * length);
 }
 
 // Drawings the fuzzer found slow: a mangled drawing whose circles in scaled
