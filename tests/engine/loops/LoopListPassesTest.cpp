@@ -404,14 +404,23 @@ public:
     double Uniform(double low, double high) { return std::uniform_real_distribution<double>(low, high)(m_Random); }
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_Random); }
     // A vertex or an edge's midpoint of a ring added before, or a point at
-    // random less than spread from (x, y) on either axis.
+    // random less than spread from (x, y) on either axis.  Only rings on a
+    // grid of halves lend their points: those lie on their edges exactly,
+    // where the points of rings made with sines and cosines lie off other
+    // such rings' edges by rounding alone (the first chords of circles
+    // touching at one point are collinear), and there the ring test has no
+    // answer to rely on: the 32-bit build, with wider registers at some
+    // calls than at others, can answer the same question both ways.
     LoopPoint SomePoint(double x, double y, double spread)
     {
         const LoopPoint random(x + Uniform(-spread, spread), y + Uniform(-spread, spread));
         if (m_Loops.empty() || Pick(0, 2) == 0)
             return random;
         const auto& ring = std::next(m_Loops.begin(), Pick(0, static_cast<int>(m_Loops.size()) - 1))->m_Polygon.outer();
-        if (ring.size() < 2)
+        const auto onHalves = [](double v) { return std::floor(2 * v) == 2 * v; };
+        if (ring.size() < 2 || !std::all_of(ring.begin(), ring.end(), [&](const LoopPoint& p) {
+                return onHalves(p.x()) && onHalves(p.y());
+            }))
             return random;
         const std::size_t k = static_cast<std::size_t>(Pick(0, static_cast<int>(ring.size()) - 2));
         if (Pick(0, 1) == 0)
