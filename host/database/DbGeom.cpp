@@ -4,8 +4,7 @@
 #include <exception>
 #include <limits>
 
-#include <boost/math/quadrature/gauss_kronrod.hpp>
-
+#include "host/geometry/AcGeNumerics.h"
 #include "host/geometry/AcGeParam.h"
 
 namespace DbGeom
@@ -118,41 +117,15 @@ bool principalAxes(const AcGeVector3d& u, const AcGeVector3d& v, const AcGeVecto
 
 namespace
 {
-using KronrodRule = boost::math::quadrature::gauss_kronrod<double, 15>;
-
 // Halving a piece halves its share of the allowed error; this many halvings
-// reach pieces of a millionth of the interval, enough for the cusp of a
-// curve whose control points repeat.
+// below the first of the whole interval reach pieces of a millionth of it,
+// enough for the cusp of a curve whose control points repeat.
 constexpr int kMaxDepth = 20;
-// And no integral splits more often than this: where the error will not
-// fall (the speed of an ellipse a millionth as wide as long turns on a
-// millionth of its parameter), the halvings would otherwise double the work
-// at every level.
+// And no integral splits more often than this below that first halving:
+// where the error will not fall (the speed of an ellipse a millionth as
+// wide as long turns on a millionth of its parameter), the halvings would
+// otherwise double the work at every level.
 constexpr int kMaxSplits = 2000;
-
-// One rule over [a, b].  Boost gives the rule's error on the range mapped
-// to [-1, 1]; in the integral's units it is half the range times that.
-// Compared unscaled, the error of a range narrow in parameter (a spline of
-// a hundred spans over [0, 1]) stood far above what it allows, and every
-// span was halved until the splits ran out.
-double rule(const std::function<double(double)>& f, double a, double b, double& error, double* l1 = nullptr)
-{
-    const double value = KronrodRule::integrate(f, a, b, 0, 0.0, &error, l1);
-    error *= 0.5 * (b - a);
-    return value;
-}
-
-double adapt(const std::function<double(double)>& f, double a, double b, double allowed, int depth, int& splits)
-{
-    double error = 0.0;
-    const double value = rule(f, a, b, error);
-    if (!(error > allowed) || depth <= 0 || splits <= 0)
-        return value;
-    --splits;
-    const double mid = 0.5 * (a + b);
-    const double left = adapt(f, a, mid, 0.5 * allowed, depth - 1, splits);
-    return left + adapt(f, mid, b, 0.5 * allowed, depth - 1, splits);
-}
 }
 
 double integrate(const std::function<double(double)>& f, double a, double b, double absoluteTolerance,
@@ -161,16 +134,8 @@ double integrate(const std::function<double(double)>& f, double a, double b, dou
     if (!(b > a))
         return 0.0;
     try {
-        double error = 0.0;
-        double l1 = 0.0;
-        const double whole = rule(f, a, b, error, &l1);
-        const double allowed = std::fmax(absoluteTolerance, relativeTolerance * l1);
-        if (!(error > allowed))
-            return whole;
-        int splits = kMaxSplits;
-        const double mid = 0.5 * (a + b);
-        const double left = adapt(f, a, mid, 0.5 * allowed, kMaxDepth, splits);
-        return left + adapt(f, mid, b, 0.5 * allowed, kMaxDepth, splits);
+        return AcGeNumerics::adaptiveIntegral(f, a, b, absoluteTolerance, relativeTolerance, kMaxDepth + 1,
+                                              kMaxSplits + 1);
     } catch (const std::exception&) {
         // The quadrature refuses a value that is not finite; so does every
         // caller of a measure.

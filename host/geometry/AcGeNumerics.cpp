@@ -165,44 +165,12 @@ void refinePolyline(const AcGeCurve2d& curve, double a, double b, const AcGePoin
     out.push_back(b);
 }
 
-using KronrodRule = boost::math::quadrature::gauss_kronrod<double, 15>;
-
-// One rule over [a, b], its error in the integral's units.  Boost gives
-// the error on the range mapped to [-1, 1]; its own adaptive driver weighs
-// that against a tolerance in the integral's units, so over a span narrow
-// in parameter (a spline of a hundred spans over [0, 1]) it asked for less
-// than the rounding of the rule and halved every span to its last level.
-template <class F>
-double rule(const F& f, double a, double b, double& error, double* l1 = nullptr)
-{
-    const double value = KronrodRule::integrate(f, a, b, 0, 0.0, &error, l1);
-    error *= 0.5 * (b - a);
-    return value;
-}
-
-// Halves [a, b] until each part's error is within its share of allowed.
-template <class F>
-double refine(const F& f, double a, double b, double value, double error, double allowed, int depth)
-{
-    if (!(error > allowed) || depth == 0)
-        return value;
-    const double mid = 0.5 * (a + b);
-    double leftError = 0.0;
-    double rightError = 0.0;
-    const double left = rule(f, a, mid, leftError);
-    const double right = rule(f, mid, b, rightError);
-    return refine(f, a, mid, left, leftError, 0.5 * allowed, depth - 1) +
-           refine(f, mid, b, right, rightError, 0.5 * allowed, depth - 1);
-}
-
-// The integral of f over one span, to a relative tolerance of 1e-13.
+// The integral of f over one span, to a relative tolerance of 1e-13,
+// halving at most 12 times deep.
 template <class F>
 double spanIntegral(const F& f, double a, double b)
 {
-    double error = 0.0;
-    double l1 = 0.0;
-    const double value = rule(f, a, b, error, &l1);
-    return refine(f, a, b, value, error, 1e-13 * l1, 12);
+    return adaptiveIntegral(f, a, b, 0.0, 1e-13, 12, std::numeric_limits<int>::max());
 }
 }
 
