@@ -48,6 +48,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -221,14 +222,10 @@ void ZigzagSpline(Drawing& d, int n)
     for (int k = 0; k < n; ++k)
         fit.emplace_back(0.7 * k, k % 2 == 0 ? -0.8 : 0.8, 0.0);
     DbFitSpline curve;
-    DbFitSpline::interpolate(fit, AcGeVector3d(), AcGeVector3d(), curve);
-    AcGePoint3dArray points;
-    for (const AcGePoint3d& p : curve.controlPoints)
-        points.append(p);
-    AcGeDoubleArray knots;
-    for (double knot : curve.knots)
-        knots.append(knot);
-    d.Add(new AcDbSpline(DbFitSpline::kDegree, false, false, false, points, knots, AcGeDoubleArray()));
+    auto spline = std::make_unique<AcDbSpline>();
+    if (!DbFitSpline::interpolate(fit, AcGeVector3d(), AcGeVector3d(), curve) || curve.setOn(*spline) != Acad::eOk)
+        throw std::logic_error("the zigzag's fit points make no spline");
+    d.Add(spline.release());
     const double end = 0.7 * (n - 1);
     const double last = (n - 1) % 2 == 0 ? -0.8 : 0.8;
     d.Line(end, last, end, -5);

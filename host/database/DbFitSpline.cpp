@@ -1,5 +1,7 @@
 #include "host/database/DbFitSpline.h"
 
+#include "host/database/AcDbSpline.h"
+
 #include <cmath>
 #include <cstddef>
 
@@ -184,4 +186,15 @@ bool DbFitSpline::interpolate(const std::vector<AcGePoint3d>& fitPoints, const A
     }
     spline.knots = knots;
     return true;
+}
+
+Acad::ErrorStatus DbFitSpline::setOn(AcDbSpline& spline) const
+{
+    AcGePoint3dArray points;
+    for (const AcGePoint3d& p : controlPoints)
+        points.append(p);
+    AcGeDoubleArray knotValues;
+    for (double knot : knots)
+        knotValues.append(knot);
+    return spline.setNurbsData(kDegree, false, false, false, points, knotValues, AcGeDoubleArray());
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "host/rx/AcRx.h"
 #include "host/geometry/AcGePoint3d.h"
 #include "host/geometry/AcGeVector3d.h"
 
@@ -11,6 +12,8 @@
 // at the parameters of the inner fit points, the end derivatives as long as
 // the fit polygon.  Missing end tangents are estimated from five points
 // around each end (Akima's weights), as CAD programs commonly do.
+class AcDbSpline;
+
 struct DbFitSpline {
     std::vector<AcGePoint3d> controlPoints;
     std::vector<double> knots;
@@ -22,4 +25,8 @@ struct DbFitSpline {
     // repeat the one before them are taken once.
     static bool interpolate(const std::vector<AcGePoint3d>& fitPoints, const AcGeVector3d& startTangent,
                             const AcGeVector3d& endTangent, DbFitSpline& spline);
+
+    // Gives the spline entity this curve: non-rational, open in its knots,
+    // without fit data of its own.
+    Acad::ErrorStatus setOn(AcDbSpline& spline) const;
 };

@@ -747,15 +747,8 @@ private:
         DbFitSpline fit;
         if (!DbFitSpline::interpolate(fitPoints, startTangent, endTangent, fit))
             throw InvalidEntity{L"fewer than two distinct fit points"};
-        AcGePoint3dArray points;
-        for (const AcGePoint3d& p : fit.controlPoints)
-            points.append(p);
-        AcGeDoubleArray knots;
-        for (double knot : fit.knots)
-            knots.append(knot);
         auto spline = std::make_unique<AcDbSpline>();
-        if (spline->setNurbsData(DbFitSpline::kDegree, false, false, false, points, knots, AcGeDoubleArray()) !=
-            Acad::eOk)
+        if (fit.setOn(*spline) != Acad::eOk)
             throw InvalidEntity{L"the fit points do not make a spline"};
         return spline;
     }
