@@ -992,7 +992,8 @@ TEST_F(PickInternalPointsTest, ThePlugInsResultWindowListsThePickedRooms)
              RECT own{};
              GetWindowRect(adsw_acadMainWnd(), &host);
              GetWindowRect(window, &own);
-             EXPECT_EQ(own.right, host.right);
+             EXPECT_EQ(own.right, host.right) << "window " << own.left << ".." << own.right << ", host " << host.left
+                                              << ".." << host.right;
              EXPECT_EQ(own.top, 120);
          }),
          Pick(5, 5), Wait(), Check([&] {
