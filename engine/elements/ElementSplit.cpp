@@ -15,6 +15,7 @@
 #include "core/Globals.h"
 #include "core/KrvException.h"
 #include "engine/elements/AbortPoll.h"
+#include "engine/elements/CCircleHubs.h"
 #include "engine/elements/CCrossingHubs.h"
 #include "engine/elements/CEngineWarnings.h"
 #include "engine/elements/CPointGrid.h"
@@ -170,9 +171,10 @@ struct CPairOutcome {
     std::vector<std::pair<CKrvElement*, double>> m_Params;
     std::vector<CIntersectionRecord> m_Records;
     CEngineWarnings::Kept m_Warnings;
-    // The line's crossings with lines, kept until the window's hubs are
-    // noted.
+    // The line's crossings with lines, or the circle's with circles, kept
+    // until the window's hubs are noted.
     std::vector<CLineCrossing> m_LineCrossings;
+    std::vector<CCircleCrossing> m_CircleCrossings;
     // What ended the element's pairs early, rethrown once what came before
     // it is applied, as a single thread would have stopped there.
     std::exception_ptr m_Failure;
@@ -430,14 +432,70 @@ void PassPointElements(const SplitIndex& index, const ElementList& points)
     }
 }
 
-// What a line of a hub asks instead of the one tree of all segments: a
+// The hubs of lines and of circles of the pass, numbered together in the
+// order they were found (a reference is in one of them at the most).
+class CPassHubs {
+public:
+    explicit CPassHubs(const std::vector<const CKrvElement*>& elements) : m_Lines(elements), m_Circles(elements) {}
+
+    bool InHub(std::size_t reference) const { return m_Lines.InHub(reference) || m_Circles.InHub(reference); }
+    bool MeetOnlyAtHub(std::size_t a, std::size_t b) const
+    {
+        return m_Lines.MeetOnlyAtHub(a, b) || m_Circles.MeetOnlyAtHub(a, b);
+    }
+    std::size_t HubCount() const { return m_Found.size(); }
+    std::size_t HubOf(std::size_t reference) const
+    {
+        return m_Lines.InHub(reference) ? m_LineNumbers[m_Lines.HubOf(reference)]
+                                        : m_CircleNumbers[m_Circles.HubOf(reference)];
+    }
+    const std::vector<std::size_t>& Members(std::size_t hub) const
+    {
+        return m_Found[hub].first ? m_Circles.Members(m_Found[hub].second) : m_Lines.Members(m_Found[hub].second);
+    }
+    void MembersToTry(std::size_t reference, std::vector<std::size_t>& members) const
+    {
+        if (m_Lines.InHub(reference))
+            m_Lines.MembersToTry(reference, members);
+        else
+            m_Circles.MembersToTry(reference, members);
+    }
+    void Note(std::size_t reference, const CPairOutcome& outcome)
+    {
+        m_Lines.Note(reference, outcome.m_LineCrossings);
+        m_Circles.Note(reference, outcome.m_CircleCrossings);
+    }
+    // Numbers the hubs noted since the last call: those of lines, then
+    // those of circles.
+    void NumberNewHubs()
+    {
+        for (std::size_t hub = m_LineNumbers.size(); hub < m_Lines.HubCount(); ++hub) {
+            m_LineNumbers.push_back(m_Found.size());
+            m_Found.emplace_back(false, hub);
+        }
+        for (std::size_t hub = m_CircleNumbers.size(); hub < m_Circles.HubCount(); ++hub) {
+            m_CircleNumbers.push_back(m_Found.size());
+            m_Found.emplace_back(true, hub);
+        }
+    }
+
+private:
+    CCrossingHubs m_Lines;
+    CCircleHubs m_Circles;
+    // Per number: whether a hub of circles, and its place among its kind.
+    std::vector<std::pair<bool, std::size_t>> m_Found;
+    std::vector<std::size_t> m_LineNumbers;
+    std::vector<std::size_t> m_CircleNumbers;
+};
+
+// What a member of a hub asks instead of the one tree of all segments: a
 // tree of the segments of the elements in no hub, a tree per hub of its
-// members' segments and a tree of the hubs' boxes.  The line meets the
+// members' segments and a tree of the hubs' boxes.  The member meets the
 // first, the trees of the other hubs its query reaches, and of its own hub
-// only the members CCrossingHubs::MembersToTry leaves; the rest of its hub
-// would each be met and then left out by MeetOnlyAtHub, n^2 in all for a
-// star.  A hub keeps its members once found, so a new hub only takes its
-// members out of the first tree.
+// only the members MembersToTry leaves; the rest of its hub would each be
+// met and then left out by MeetOnlyAtHub, n^2 in all for a star of lines
+// or a pencil of touching circles.  A hub keeps its members once found, so
+// a new hub only takes its members out of the first tree.
 using HubBox = std::pair<GeoBox, std::size_t>;
 
 struct CHubTrees {
@@ -448,7 +506,7 @@ struct CHubTrees {
     bgi::rtree<HubBox, bgi::quadratic<16, 4>> m_BoxTree;
 };
 
-void UpdateHubTrees(const SplitIndex& index, const CCrossingHubs& hubs, CHubTrees& trees)
+void UpdateHubTrees(const SplitIndex& index, const CPassHubs& hubs, CHubTrees& trees)
 {
     if (hubs.HubCount() == trees.m_Hubs)
         return;
@@ -491,7 +549,7 @@ void UpdateHubTrees(const SplitIndex& index, const CCrossingHubs& hubs, CHubTree
 // dropped before any intersection is computed.  Two curves of unknown
 // slack are given it once, as they always were.  taken holds a mark per
 // reference, all clear, and is left so.
-const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CCrossingHubs& hubs,
+const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CPassHubs& hubs,
                                                const CHubTrees& trees, std::size_t reference, double gap,
                                                std::vector<char>& taken, CPairScratch& scratch)
 {
@@ -504,8 +562,18 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CC
     hits.clear();
     const bool inHub = hubs.InHub(reference);
     const std::size_t hub = inHub ? hubs.HubOf(reference) : 0;
-    if (inHub)
+    if (inHub) {
+        // Members the test below would turn away whatever their segment:
+        // of a circle, every one of its many segments would be met with
+        // every one of the member's.
         hubs.MembersToTry(reference, scratch.m_Members);
+        std::vector<std::size_t>& members = scratch.m_Members;
+        members.erase(std::remove_if(members.begin(), members.end(),
+                                     [&](std::size_t member) {
+                                         return index.m_Rank[member] <= rank || hubs.MeetOnlyAtHub(reference, member);
+                                     }),
+                      members.end());
+    }
     // Elements of lower rank are out of the index: every pair is met once.
     // Each of the element's own segments asks only round itself: the box of
     // a large element holds every smaller one inside it (nested circles),
@@ -562,29 +630,34 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CC
 constexpr std::size_t kPairChunk = 2048;
 constexpr std::size_t kPairWindow = 16 * kPairChunk;
 
-CCrossingHubs HubsOf(const SplitIndex& index)
+std::vector<const CKrvElement*> ElementsOf(const SplitIndex& index)
 {
     std::vector<const CKrvElement*> elements;
     elements.reserve(index.m_Positions.size());
     for (std::size_t reference = 0; reference < index.m_Positions.size(); ++reference)
         elements.push_back(&index.Element(reference));
-    return CCrossingHubs(elements);
+    return elements;
 }
 
-// E's pairs, in candidate order; a crossing of two lines is kept for the
-// hubs while E is a line of no hub yet.
-void ProcessPairsOf(const SplitIndex& index, const CCrossingHubs& hubs, const CHubTrees& trees,
+// E's pairs, in candidate order; a crossing of two lines, or of two
+// circles, is kept for the hubs while E is in no hub yet.
+void ProcessPairsOf(const SplitIndex& index, const CPassHubs& hubs, const CHubTrees& trees,
                     std::size_t reference, double gap, std::vector<char>& taken, CPairOutcome& outcome,
                     CPairScratch& scratch)
 {
     CKrvElement& e = index.Element(reference);
     const bool noteLines = e.m_Kind == kKindLine && !hubs.InHub(reference);
+    const bool noteCircles = e.m_Kind == kKindCircle && !hubs.InHub(reference);
     for (std::size_t candidate : PairCandidates(index, hubs, trees, reference, gap, taken, scratch)) {
         CKrvElement& c = index.Element(candidate);
         const std::size_t records = outcome.m_Records.size();
         ProcessPair(e, c, outcome, scratch);
         if (noteLines && c.m_Kind == kKindLine && outcome.m_Records.size() == records + 1)
             outcome.m_LineCrossings.push_back(CLineCrossing{candidate, outcome.m_Records.back().m_Point});
+        if (noteCircles && c.m_Kind == kKindCircle) {
+            for (std::size_t k = records; k < outcome.m_Records.size(); ++k)
+                outcome.m_CircleCrossings.push_back(CCircleCrossing{candidate, outcome.m_Records[k].m_Point});
+        }
     }
 }
 
@@ -601,7 +674,7 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
     // order, which keeps the crossings in the order a single thread finds
     // them.  A window at a time, so that the outcomes waiting to be applied
     // take little memory however many elements there are.
-    CCrossingHubs hubs = HubsOf(index);
+    CPassHubs hubs(ElementsOf(index));
     CHubTrees trees;
     std::vector<CPairOutcome> outcomes;
     std::size_t window = 1;
@@ -633,7 +706,8 @@ void PassPairs(const SplitIndex& index, std::vector<CIntersectionRecord>& record
             PollAbort();
         }
         for (std::size_t i = 0; i < count; ++i)
-            hubs.Note(order[first + i], outcomes[i].m_LineCrossings);
+            hubs.Note(order[first + i], outcomes[i]);
+        hubs.NumberNewHubs();
         UpdateHubTrees(index, hubs, trees);
     }
 }

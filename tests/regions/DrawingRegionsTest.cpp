@@ -456,23 +456,48 @@ TEST(DrawingRegions, AStarOfLinesThroughOnePointGivesItsSectors)
 
 // n circles of radius k about (k, 0), all through the origin, where each
 // touches the next from inside: the smallest disc and n - 1 crescents of
-// area pi (2k - 1) between circle k - 1 and circle k.
+// area pi (2k - 1) between circle k - 1 and circle k.  The same pencil
+// slanted, away from the origin, and drawn on both sides of its point (the
+// circles on one side touch those on the other from outside): each side
+// has its disc and crescents.
 TEST(DrawingRegions, CirclesThroughOnePointGiveTheirCrescents)
 {
     const double pi = 3.14159265358979323846;
-    for (int n : {5, 40}) {
+    struct Row {
+        int n;
+        AcGePoint2d hub;
+        double angle;
+        int sides;
+    };
+    const Row rows[] = {
+        {5, AcGePoint2d(0, 0), 0.0, 1},
+        {40, AcGePoint2d(0, 0), 0.0, 1},
+        {40, AcGePoint2d(30.5, -12.25), 0.7, 1},
+        {30, AcGePoint2d(-7.0, 4.0), 2.3, 2},
+    };
+    for (const Row& row : rows) {
+        const std::string name = std::to_string(row.n) + " circles at angle " + std::to_string(row.angle) + " on " +
+                                 std::to_string(row.sides) + " side(s)";
         AcDbDatabase database(true);
-        for (int k = 1; k <= n; ++k)
-            AddToModelSpace(database, new AcDbCircle(AcGePoint3d(k, 0, 0), AcGeVector3d::kZAxis, k));
+        for (int side = 0; side < row.sides; ++side) {
+            const double angle = row.angle + pi * side;
+            for (int k = 1; k <= row.n; ++k) {
+                const AcGePoint3d centre(row.hub.x + k * std::cos(angle), row.hub.y + k * std::sin(angle), 0);
+                AddToModelSpace(database, new AcDbCircle(centre, AcGeVector3d::kZAxis, k));
+            }
+        }
         const DrawingRegions result = FindDrawingRegions(database, true);
         acdbSetWorkingDatabase(nullptr);
         const Figures found = Sorted(result);
-        ASSERT_EQ(found.areas.size(), static_cast<std::size_t>(n)) << n << " circles";
-        for (int k = 1; k <= n; ++k) {
-            const double area = pi * (2 * k - 1);
-            EXPECT_NEAR(found.areas[k - 1], area, 1e-9 * area) << n << " circles, crescent " << k;
-            const double perimeter = k == 1 ? 2 * pi : 2 * pi * k;
-            EXPECT_NEAR(found.perimeters[k - 1], perimeter, 1e-9 * perimeter) << n << " circles, crescent " << k;
+        ASSERT_EQ(found.areas.size(), static_cast<std::size_t>(row.n * row.sides)) << name;
+        for (int k = 1; k <= row.n; ++k) {
+            for (int side = 0; side < row.sides; ++side) {
+                const std::size_t at = static_cast<std::size_t>((k - 1) * row.sides + side);
+                const double area = pi * (2 * k - 1);
+                EXPECT_NEAR(found.areas[at], area, 1e-9 * area) << name << ", crescent " << k;
+                const double perimeter = k == 1 ? 2 * pi : 2 * pi * k;
+                EXPECT_NEAR(found.perimeters[at], perimeter, 1e-9 * perimeter) << name << ", crescent " << k;
+            }
         }
     }
 }
