@@ -15,6 +15,7 @@
 #include "core/KrvException.h"
 #include "engine/elements/FuzzValues.h"
 #include "engine/elements/PlaneGeometry.h"
+#include "host/geometry/AcGeCircArc2d.h"
 #include "host/geometry/AcGeContext.h"
 #include "host/geometry/AcGeCurveCurveInt2d.h"
 #include "host/geometry/AcGeLineSeg2d.h"
@@ -121,6 +122,17 @@ void InsertCrossings(HullPolygon::ring_type& ring, const CKrvElement& element, s
     const double elementScale = BoxScale(low, high);
     const double epsilon = std::numeric_limits<double>::epsilon();
     const double tolerance = AcGeContext::gTol.equalPoint();
+    // A point within the tolerance of a circle or an arc lies within it of
+    // the circle's radius from the centre, so an edge whose points all lie
+    // farther from the centre than the radius and the margin, or all
+    // nearer than the radius less it, has none to give either: the edges of
+    // an outline near a point that many nested circles touch lie in the
+    // boxes of all those circles, but next to only a few of them.
+    const AcGeCircArc2d* circle = element.m_Curve->type() == AcGe::kCircArc2d
+                                      ? static_cast<const AcGeCircArc2d*>(element.m_Curve.get())
+                                      : nullptr;
+    const AcGePoint2d centre = circle != nullptr ? circle->center() : AcGePoint2d();
+    const double radius = circle != nullptr ? std::fabs(circle->radius()) : 0.0;
     // (edge, point) in ring order.
     std::vector<std::pair<std::size_t, HullPoint>> inserted;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
@@ -140,6 +152,14 @@ void InsertCrossings(HullPolygon::ring_type& ring, const CKrvElement& element, s
         const AcGePoint2d end = FromHull(ring[i + 1]);
         if (start.distanceTo(end) <= reach)
             continue;
+        if (circle != nullptr) {
+            const AcGeVector2d along = end - start;
+            const double share = std::min(1.0, std::max(0.0, (centre - start).dotProduct(along) / along.lengthSqrd()));
+            const double nearest = (start + along * share).distanceTo(centre);
+            const double farthest = std::max(start.distanceTo(centre), end.distanceTo(centre));
+            if (nearest > radius + clear || farthest < radius - clear)
+                continue;
+        }
         const AcGeLineSeg2d edge(start, end);
         const AcGeCurveCurveInt2d crossing(edge, *element.m_Curve, AcGeContext::gTol);
         std::vector<std::pair<double, AcGePoint2d>> onEdge;
