@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <locale>
 #include <memory>
+#include <new>
 #include <set>
 #include <sstream>
 
@@ -100,39 +100,75 @@ constexpr long long kCommentCode = 999;
 // More cells than any drawing arrays; a count beyond it is damage.
 constexpr long long kMaxArrayCells = 100000;
 
+// The lines of a text one after the other, each without its end (\n, \r\n
+// or \r); an end at the very end of the text starts no further line.
+class LineReader
+{
+public:
+    explicit LineReader(const std::string& bytes) : m_bytes(bytes) {}
+
+    bool next(std::string& line)
+    {
+        if (m_position > m_bytes.size())
+            return false;
+        std::size_t i = m_position;
+        while (i < m_bytes.size() && m_bytes[i] != '\n' && m_bytes[i] != '\r')
+            ++i;
+        if (i == m_bytes.size() && i == m_position && i > 0) {
+            m_position = i + 1;
+            return false;
+        }
+        line.assign(m_bytes, m_position, i - m_position);
+        if (i + 1 < m_bytes.size() && m_bytes[i] == '\r' && m_bytes[i + 1] == '\n')
+            ++i;
+        m_position = i + 1;
+        return true;
+    }
+
+private:
+    const std::string& m_bytes;
+    std::size_t m_position = 0;
+};
+
+// An upper bound of the groups a text can hold: one per two line ends, and
+// one more for a last line without its end.
+std::size_t GroupCapacity(const std::string& bytes)
+{
+    std::size_t ends = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == '\n' || (bytes[i] == '\r' && (i + 1 == bytes.size() || bytes[i + 1] != '\n')))
+            ++ends;
+    return ends / 2 + 1;
+}
+
+// The groups are made straight from the text, with their vector sized once:
+// a drawing of millions of lines must not need room for them twice over.
 std::vector<Group> Lex(const std::string& bytes)
 {
     if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0)
         throw SyntaxError{1, L"binary DXF is not supported"};
-    std::vector<std::string> lines;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= bytes.size(); ++i) {
-        if (i == bytes.size() || bytes[i] == '\n' || bytes[i] == '\r') {
-            lines.push_back(bytes.substr(start, i - start));
-            if (i + 1 < bytes.size() && bytes[i] == '\r' && bytes[i + 1] == '\n')
-                ++i;
-            start = i + 1;
-        }
-    }
-    if (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
-        lines.pop_back();
     std::vector<Group> groups;
-    for (std::size_t i = 0; i < lines.size(); i += 2) {
-        const std::string code = Trim(lines[i]);
-        if (code.empty() && i + 1 >= lines.size())
+    groups.reserve(GroupCapacity(bytes));
+    LineReader lines(bytes);
+    std::string codeLine;
+    std::string value;
+    for (std::size_t i = 0; lines.next(codeLine); i += 2) {
+        const bool hasValue = lines.next(value);
+        const std::string code = Trim(codeLine);
+        if (code.empty() && !hasValue)
             break;
-        long long value = 0;
-        if (!ParseInteger(code, value) || value < 0 || value > 1071)
+        long long number = 0;
+        if (!ParseInteger(code, number) || number < 0 || number > 1071)
             throw SyntaxError{i + 1, L"group code expected, found \"" + DbText::fromUtf8(code.substr(0, 40)) + L"\""};
-        if (i + 1 >= lines.size())
+        if (!hasValue)
             throw SyntaxError{i + 1, L"the file ends after a group code"};
         // Comments may stand anywhere, also between the groups of a record.
-        if (value == kCommentCode)
+        if (number == kCommentCode)
             continue;
-        groups.push_back(Group{static_cast<int>(value), lines[i + 1], i + 2});
+        groups.push_back(Group{static_cast<int>(number), value, i + 2});
         // The drawing ends at its end marker; whatever a program or a mail
         // client left after it is no part of it.
-        if (value == 0 && Trim(lines[i + 1]) == "EOF")
+        if (number == 0 && Trim(value) == "EOF")
             break;
     }
     return groups;
@@ -1396,7 +1432,17 @@ Acad::ErrorStatus DxfReader::readFile(const std::wstring& path, AcDbDatabase& da
         m_error = L"cannot open " + path;
         return Acad::eFileAccessErr;
     }
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    // Read at its known size: growing the text as it comes would need room
+    // for it about twice.
+    std::string bytes;
+    file.seekg(0, std::ios::end);
+    const std::streamoff size = file.tellg();
+    file.seekg(0, std::ios::beg);
+    if (size > 0) {
+        bytes.resize(static_cast<std::size_t>(size));
+        file.read(&bytes[0], size);
+        bytes.resize(static_cast<std::size_t>(file.gcount()));
+    }
     return readBytes(bytes, database);
 }
 
@@ -1415,8 +1461,11 @@ Acad::ErrorStatus DxfReader::readBytes(const std::string& bytes, AcDbDatabase& d
         m_error = L"line " + std::to_wstring(fault.line) + L": " + fault.message;
     } catch (const InvalidEntity& fault) {
         m_error = fault.message;
+    } catch (const std::bad_alloc&) {
+        m_error = L"not enough memory to hold it";
     } catch (const std::exception& fault) {
-        m_error = L"cannot read the drawing: " + DbText::fromUtf8(fault.what());
+        // Every caller says that the drawing cannot be read.
+        m_error = DbText::fromUtf8(fault.what());
     }
     return Acad::eDxfReadError;
 }

@@ -355,6 +355,43 @@ TEST(DxfReader, CommentsAndTextAfterTheEndAreLeftOut)
     }
 }
 
+// Lines may end in \n, \r\n or \r, and the last one may have no end at
+// all: each reads the same drawing, and a fault is reported on its line.
+TEST(DxfReader, LineEndsOfEveryKindReadAlike)
+{
+    const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n1\n21\n1\n";
+    const std::string drawing = Drawing(line + line);
+    const auto withEnds = [](std::string text, const std::string& end) {
+        std::string out;
+        for (char c : text)
+            out += c == '\n' ? end : std::string(1, c);
+        return out;
+    };
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"\\n", drawing},
+        {"\\r\\n", withEnds(drawing, "\r\n")},
+        {"\\r", withEnds(drawing, "\r")},
+        {"no end after EOF", drawing.substr(0, drawing.size() - 1)},
+        {"\\r\\n, none after EOF", withEnds(drawing.substr(0, drawing.size() - 1), "\r\n")},
+    };
+    for (const auto& c : cases) {
+        AcDbDatabase db;
+        DxfReader reader;
+        ASSERT_EQ(reader.readBytes(c.second, db), Acad::eOk)
+            << c.first << ": " << std::string(reader.error().begin(), reader.error().end());
+        EXPECT_EQ(Entities(db.modelSpaceId()).size(), 2u) << c.first;
+    }
+    // Line 9 holds the code "x" in every form of the same damaged file.
+    const std::string damaged = "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\nx\n0\n";
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        AcDbDatabase db;
+        DxfReader reader;
+        EXPECT_EQ(reader.readBytes(withEnds(damaged, end), db), Acad::eDxfReadError);
+        EXPECT_EQ(reader.error().rfind(L"line 9: group code expected", 0), 0u)
+            << std::string(reader.error().begin(), reader.error().end());
+    }
+}
+
 // A block array (an insert with columns and rows) reads as one reference
 // per cell, spaced along the insert's own rotated axes; an array of a
 // billion cells is damage and is skipped.
