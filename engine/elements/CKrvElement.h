@@ -136,6 +136,11 @@ public:
     SampleTree m_SampleTree;
     // Set when this piece is a chord or an approximation of another curve.
     CTrueCurve m_TrueCurve;
+    // For a point collapsed from a tiny piece: a number that the points of
+    // that piece share and no other piece's do (0 for any other element).
+    // Between them they stand for the piece's part of its curve, however
+    // far the curve strays from the piece.
+    std::uint32_t m_CollapsedPiece = 0;
 
 private:
     void TakeNumber();

@@ -1,5 +1,8 @@
 #include "engine/elements/ElementCleanup.h"
 
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <vector>
 
 #include <boost/format.hpp>
@@ -163,6 +166,49 @@ CTrueCurve CurveOfCollapsed(const CKrvElement& element)
     return curve;
 }
 
+// The parameters on `curve` of the points a tiny element collapses to.  The
+// element's ends take the ends of its part of the curve exactly, the
+// parameters the pieces beside it end on; a point between takes the nearest
+// curve point, in order along the element.
+void CollapsedParams(const CKrvElement& element, const CTrueCurve& curve, const std::vector<AcGePoint2d>& points,
+                     std::vector<double>& params)
+{
+    params.clear();
+    if (element.m_Kind == kKindPoint || !element.m_Curve) {
+        for (const AcGePoint2d& p : points)
+            params.push_back(curve.ParamNearest(p));
+        return;
+    }
+    const AcGeInterval interval = element.Interval();
+    const AcGePoint2d start = element.PointAtParam(interval.lowerBound());
+    const AcGePoint2d end = element.PointAtParam(interval.upperBound());
+    for (const AcGePoint2d& p : points) {
+        if (p == start)
+            params.push_back(curve.m_Start);
+        else if (p == end)
+            params.push_back(curve.m_End);
+        else
+            params.push_back(curve.ParamNearest(p));
+    }
+    // Points sampled from start to end: on a curve that wiggles between
+    // them the nearest points need not follow the element's order.
+    if (points.size() > 2 && points.front() == start && points.back() == end) {
+        const bool rising = curve.m_End >= curve.m_Start;
+        for (std::size_t i = 1; i + 1 < params.size(); ++i)
+            params[i] = rising ? std::min(std::max(params[i], params[i - 1]), curve.m_End)
+                               : std::max(std::min(params[i], params[i - 1]), curve.m_End);
+    }
+}
+
+std::uint32_t NextCollapsedPiece()
+{
+    static std::atomic<std::uint32_t> counter{0};
+    std::uint32_t number = ++counter;
+    while (number == 0)
+        number = ++counter;
+    return number;
+}
+
 }  // namespace
 
 int CollapseTinyElements(ElementList& list)
@@ -171,17 +217,30 @@ int CollapseTinyElements(ElementList& list)
     int created = 0;
     try {
         std::vector<AcGePoint2d> points;
+        std::vector<double> params;
         for (auto it = list.begin(); it != list.end();) {
             (*it)->CollapsePoints(points);
             if (points.empty()) {
                 ++it;
             } else {
                 const CTrueCurve curve = CurveOfCollapsed(**it);
+                // A point collapses to itself and stays one of its piece's.
+                std::uint32_t piece = (*it)->m_CollapsedPiece;
+                if (curve.IsSet()) {
+                    CollapsedParams(**it, curve, points, params);
+                    if ((*it)->m_Kind != kKindPoint)
+                        piece = NextCollapsedPiece();
+                }
                 it = list.erase(it);
-                for (const AcGePoint2d& p : points) {
-                    made.push_back(CKrvElement::FromPoint(p));
-                    if (curve.IsSet())
-                        made.back()->m_TrueCurve = curve.Part(p, p);
+                for (std::size_t i = 0; i < points.size(); ++i) {
+                    made.push_back(CKrvElement::FromPoint(points[i]));
+                    if (curve.IsSet()) {
+                        CTrueCurve& at = made.back()->m_TrueCurve;
+                        at.m_Curve = curve.m_Curve;
+                        at.m_Start = params[i];
+                        at.m_End = params[i];
+                        made.back()->m_CollapsedPiece = piece;
+                    }
                     ++created;
                 }
             }

@@ -205,6 +205,24 @@ AcGePoint2d InsidePoint(const LoopPolygon& polygon, const AcGePoint2d& boxMin, c
     return AcGePoint2d(ring.front().x(), ring.front().y());
 }
 
+// Whether the parts of curves that a cycle of pieces measures join end to
+// end: each begins where the one before it ended, so that together they
+// are one closed path, however far it strays from the pieces themselves
+// (a spline cut where it turns back is cut off its curve).
+template <class Entries>
+bool MeasuresJoin(const Entries& entries, std::size_t from, std::size_t to, double tolerance)
+{
+    for (std::size_t k = from; k < to; ++k) {
+        const CKrvBoundaryNode& entry = *entries[k];
+        const CKrvBoundaryNode& next = *entries[k + 1 < to ? k + 1 : from];
+        const AcGePoint2d end = MeasuredEnd(*entry.m_Element, entry.m_FarEnd);
+        const AcGePoint2d start = MeasuredEnd(*next.m_Element, next.HomeEnd());
+        if (!(end.distanceTo(start) <= tolerance))
+            return false;
+    }
+    return true;
+}
+
 double ChooseFigure(double ringFigure, double measured)
 {
     const bool ringValid = ringFigure > 0.0;
@@ -460,7 +478,7 @@ void CKrvClosedLoop::MeasureOuterBoundary()
                     onCurves = onCurves && PieceEndsOnItsCurve(*entry->m_Element, g_fuzz.m_ElementalFuzz);
                 }
                 m_OuterLength = length;
-                m_OuterOnItsCurves = onCurves;
+                m_OuterOnItsCurves = onCurves || MeasuresJoin(stack, 0, stack.size(), g_fuzz.m_ElementalFuzz);
             }
             return;
         }
@@ -476,6 +494,7 @@ void CKrvClosedLoop::MeasureOuterBoundary()
             if (stack[k]->m_FarNode != node)
                 reached.erase(stack[k]->m_FarNode);
         }
+        onCurves = onCurves || MeasuresJoin(stack, from, stack.size(), g_fuzz.m_ElementalFuzz);
         stack.resize(from);
         PointMap points;
         BuildPointDeque(cycle, points);
@@ -546,10 +565,12 @@ double CKrvClosedLoop::GetPerimeter()
         return m_PerimeterCache;
     if (m_OuterLength > 0.0) {
         // Where every piece of the outer boundary starts and ends on the
-        // curve it measures, the ring runs from curve point to curve point,
-        // and a ring shorter than the curves only cuts across what they do
-        // in between, however much shorter: a spline that wiggles more
-        // finely than it is divided gives a ring of a fraction of its length.
+        // curve it measures, or the parts of the curves that the pieces
+        // measure join end to end, the ring samples one closed path along
+        // the curves, and a ring shorter than the curves only cuts across
+        // what they do in between, however much shorter: a spline that
+        // wiggles more finely than it is divided gives a ring of a fraction
+        // of its length.
         const bool sampled = m_OuterOnItsCurves && m_Perimeter > 0.0 && m_Perimeter <= m_OuterLength;
         m_PerimeterCache = sampled ? m_OuterLength : ChooseFigure(m_Perimeter, m_OuterLength);
         return m_PerimeterCache;

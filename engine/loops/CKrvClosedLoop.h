@@ -112,8 +112,9 @@ public:
     // elements themselves, exact for arcs.
     double m_OuterLength = -1.0;
     // The outer length was taken along the very pieces whose points make
-    // the ring, each starting and ending on the curve it measures: the ring
-    // then runs from curve point to curve point.
+    // the ring, each starting and ending on the curve it measures, or with
+    // the parts of curves they measure joining end to end: the ring then
+    // samples one closed path along the curves.
     bool m_OuterOnItsCurves = false;
     // The area its curves enclose (Green's theorem on the walk or the closed
     // element), exact for lines and arcs, where the ring only samples them;

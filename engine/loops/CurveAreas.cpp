@@ -257,3 +257,12 @@ bool PieceEndsOnItsCurve(const CKrvElement& element, double tolerance)
     return start.distanceTo(standsFor.m_Curve->evalPoint(standsFor.m_Start)) <= tolerance &&
            end.distanceTo(standsFor.m_Curve->evalPoint(standsFor.m_End)) <= tolerance;
 }
+
+AcGePoint2d MeasuredEnd(const CKrvElement& element, int end)
+{
+    const CTrueCurve& standsFor = element.m_TrueCurve;
+    if (standsFor.IsSet())
+        return standsFor.m_Curve->evalPoint(end == 0 ? standsFor.m_Start : standsFor.m_End);
+    const AcGePoint3d point = element.EndPoint(end);
+    return AcGePoint2d(point.x, point.y);
+}

@@ -30,3 +30,7 @@ double PieceLength(const CKrvElement& element);
 // `tolerance`: always for a piece that measures itself; for one that stands
 // for a curve, whether the part of the curve starts and ends there.
 bool PieceEndsOnItsCurve(const CKrvElement& element, double tolerance);
+
+// Where the measure of a piece begins (end 0, its start) or ends (end 1):
+// on the curve it stands for, if any, else the piece's own end.
+AcGePoint2d MeasuredEnd(const CKrvElement& element, int end);

@@ -1,10 +1,13 @@
 #include "engine/loops/HullStage.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
 #include <utility>
+#include <vector>
 
 #include <boost/format.hpp>
 #include <boost/geometry.hpp>
@@ -145,32 +148,179 @@ void MergeNewElements(ElementList& elements, ElementList& bridges)
 }
 
 // Points collapsed from a tiny piece of a curve remember the curve: a hull
-// edge between two points of one curve, within the tolerance of it, is a
-// chord of that curve and measures as the curve.
+// edge between two points of one curve stands for the part of the curve
+// between them when both come from the same tiny piece, which stood for
+// that part and is gone (a piece that cuts across the wiggles of a spline
+// strays from it far more than the tolerance), or else when the curve's
+// middle between them lies within the tolerance of the edge.
 void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
 {
-    std::map<std::pair<double, double>, const CTrueCurve*> onCurve;
+    struct COnCurve {
+        AcGePoint2d m_Point;
+        const CTrueCurve* m_Curve;
+        std::uint32_t m_Piece;
+        std::size_t m_Order;
+    };
+    std::vector<COnCurve> onCurve;
     for (const auto& element : elements) {
         if (element->m_Kind == kKindPoint && element->m_Point && element->m_TrueCurve.IsSet())
-            onCurve.emplace(std::make_pair(element->m_Point->x, element->m_Point->y), &element->m_TrueCurve);
+            onCurve.push_back(COnCurve{*element->m_Point, &element->m_TrueCurve, element->m_CollapsedPiece,
+                                       onCurve.size()});
     }
     if (onCurve.empty())
         return;
+    std::sort(onCurve.begin(), onCurve.end(), [](const COnCurve& a, const COnCurve& b) {
+        return a.m_Point.x < b.m_Point.x || (a.m_Point.x == b.m_Point.x && a.m_Order < b.m_Order);
+    });
+    // An edge's end is evaluated on the edge and may round off the point it
+    // was drawn from: the points within the node tolerance, in list order.
+    const double reach = g_fuzz.m_ElementalFuzz;
+    const auto near = [&onCurve, reach](const AcGePoint2d& p, std::vector<const COnCurve*>& found) {
+        found.clear();
+        auto it = std::lower_bound(onCurve.begin(), onCurve.end(), p.x - reach,
+                                   [](const COnCurve& entry, double x) { return entry.m_Point.x < x; });
+        for (; it != onCurve.end() && it->m_Point.x <= p.x + reach; ++it)
+            if (it->m_Point.distanceTo(p) <= reach)
+                found.push_back(&*it);
+        std::sort(found.begin(), found.end(),
+                  [](const COnCurve* a, const COnCurve* b) { return a->m_Order < b->m_Order; });
+    };
+    std::vector<const COnCurve*> atStart;
+    std::vector<const COnCurve*> atEnd;
     for (auto& edge : edges) {
         if (edge->m_Kind != kKindLine || !edge->m_Curve || edge->m_TrueCurve.IsSet())
             continue;
         const AcGeInterval range = edge->Interval();
         const AcGePoint2d a = edge->PointAtParam(range.lowerBound());
         const AcGePoint2d b = edge->PointAtParam(range.upperBound());
-        const auto from = onCurve.find(std::make_pair(a.x, a.y));
-        const auto to = onCurve.find(std::make_pair(b.x, b.y));
-        if (from == onCurve.end() || to == onCurve.end() || from->second->m_Curve != to->second->m_Curve)
+        near(a, atStart);
+        near(b, atEnd);
+        if (atStart.empty() || atEnd.empty())
             continue;
-        CTrueCurve chord = *from->second;
-        chord.m_End = to->second->m_Start;
+        CTrueCurve chord;
+        bool found = false;
+        for (const COnCurve* from : atStart) {
+            for (const COnCurve* to : atEnd) {
+                if (!found && from->m_Piece != 0 && from->m_Piece == to->m_Piece &&
+                    from->m_Curve->m_Curve == to->m_Curve->m_Curve) {
+                    chord = *from->m_Curve;
+                    chord.m_End = to->m_Curve->m_Start;
+                    found = true;
+                }
+            }
+        }
+        if (found) {
+            edge->m_TrueCurve = chord;
+            continue;
+        }
+        const CTrueCurve& first = *atStart.front()->m_Curve;
+        const CTrueCurve& last = *atEnd.front()->m_Curve;
+        if (first.m_Curve != last.m_Curve)
+            continue;
+        chord = first;
+        chord.m_End = last.m_Start;
         const AcGePoint2d middle = chord.m_Curve->evalPoint(0.5 * (chord.m_Start + chord.m_End));
         if (DistanceToSegment(a, b, middle) <= g_fuzz.m_SubFuzz)
             edge->m_TrueCurve = chord;
+    }
+}
+
+// Whether the curve runs from parameter a to b within `reach` of `node`:
+// sampled, which is enough to tell one passage of the curve through a node
+// from another that comes back to it from a loop.
+bool PassesByWithin(const AcGeCurve2d& curve, double a, double b, const AcGePoint2d& node, double reach)
+{
+    constexpr int kSteps = 8;
+    for (int k = 0; k <= kSteps; ++k)
+        if (!(curve.evalPoint(a + (b - a) * k / kSteps).distanceTo(node) <= reach))
+            return false;
+    return true;
+}
+
+// Two pieces of one curve that cross each other (pieces that cut across the
+// wiggles of a spline do) were each cut at the crossing on the curve point
+// nearest to it within its own part of the curve; where that point lay
+// beyond one piece's part, the two took different parameters at one node,
+// and a walk through the node would measure the curve between them twice
+// or not at all.  The ends of one curve at one node on one passage of it
+// take one parameter: that of the curve point nearest to the node.
+void AgreeOnCurveParams(ElementList& elements)
+{
+    struct CEnd {
+        const AcGeCurve2d* m_Curve;
+        AcGePoint2d m_Point;
+        double* m_Param;
+    };
+    std::vector<CEnd> ends;
+    for (auto& element : elements) {
+        CTrueCurve& standsFor = element->m_TrueCurve;
+        if (element->m_Kind == kKindPoint || !element->m_Curve || !standsFor.IsSet())
+            continue;
+        const AcGeInterval range = element->Interval();
+        ends.push_back(CEnd{standsFor.m_Curve.get(), element->PointAtParam(range.lowerBound()), &standsFor.m_Start});
+        ends.push_back(CEnd{standsFor.m_Curve.get(), element->PointAtParam(range.upperBound()), &standsFor.m_End});
+    }
+    // Grouped by curve, and along x within a curve; the order of the curves
+    // does not matter, each is settled on its own.
+    std::sort(ends.begin(), ends.end(), [](const CEnd& a, const CEnd& b) {
+        if (a.m_Curve != b.m_Curve)
+            return std::less<const AcGeCurve2d*>()(a.m_Curve, b.m_Curve);
+        if (a.m_Point.x != b.m_Point.x)
+            return a.m_Point.x < b.m_Point.x;
+        if (a.m_Point.y != b.m_Point.y)
+            return a.m_Point.y < b.m_Point.y;
+        return *a.m_Param < *b.m_Param;
+    });
+    const double near = g_fuzz.m_ElementalFuzz;
+    const double reach = g_fuzz.m_MainFuzz;
+    std::vector<std::uint8_t> taken(ends.size(), 0);
+    std::vector<std::size_t> node;
+    std::vector<double> params;
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        if (taken[i] != 0)
+            continue;
+        const CEnd& seed = ends[i];
+        node.clear();
+        for (std::size_t j = i; j < ends.size() && ends[j].m_Curve == seed.m_Curve &&
+                                ends[j].m_Point.x <= seed.m_Point.x + near;
+             ++j) {
+            if (taken[j] == 0 && ends[j].m_Point.distanceTo(seed.m_Point) <= near) {
+                taken[j] = 1;
+                node.push_back(j);
+            }
+        }
+        params.clear();
+        for (std::size_t j : node)
+            params.push_back(*ends[j].m_Param);
+        std::sort(params.begin(), params.end());
+        params.erase(std::unique(params.begin(), params.end()), params.end());
+        if (params.size() < 2)
+            continue;
+        const AcGeCurve2d& curve = *seed.m_Curve;
+        // Runs of parameters, each one passage of the curve by the node.
+        std::size_t first = 0;
+        while (first < params.size()) {
+            std::size_t last = first;
+            while (last + 1 < params.size() &&
+                   PassesByWithin(curve, params[last], params[last + 1], seed.m_Point, reach))
+                ++last;
+            if (last > first) {
+                double best = params[first];
+                double nearest = curve.evalPoint(best).distanceTo(seed.m_Point);
+                for (std::size_t k = first + 1; k <= last; ++k) {
+                    const double distance = curve.evalPoint(params[k]).distanceTo(seed.m_Point);
+                    if (distance < nearest) {
+                        best = params[k];
+                        nearest = distance;
+                    }
+                }
+                for (std::size_t j : node)
+                    if (*ends[j].m_Param >= params[first] && *ends[j].m_Param <= params[last])
+                        *ends[j].m_Param = best;
+            }
+            first = last + 1;
+        }
+        PollAbort();
     }
 }
 
@@ -409,5 +559,6 @@ int RunHullStage(ElementList& elements)
     ElementList dropped;
     MoveElementsOfKind(elements, kKindPoint, dropped);
     RemoveShortElements(elements);
+    AgreeOnCurveParams(elements);
     return kKrvDone;
 }

@@ -177,6 +177,29 @@ std::string WigglyStar(int n)
     return "0\nSECTION\n2\nENTITIES\n" + record + "0\nENDSEC\n0\nEOF\n";
 }
 
+// A closed spline of n + 1 control points alternating between radius 10
+// and 12 about the origin, the first repeated at the end, with clamped
+// uniform knots: it starts and ends on its first control point.
+std::string WigglyControlStar(int n)
+{
+    const double pi = 3.14159265358979323846;
+    std::string record = "0\nSPLINE\n70\n0\n71\n3\n";
+    for (int i = 0; i < 4; ++i)
+        record += "40\n0\n";
+    for (int i = 1; i <= n - 3; ++i)
+        record += (boost::format("40\n%d\n") % i).str();
+    for (int i = 0; i < 4; ++i)
+        record += (boost::format("40\n%d\n") % (n - 2)).str();
+    for (int k = 0; k <= n; ++k) {
+        const double radius = k % n % 2 == 0 ? 10.0 : 12.0;
+        const double angle = 2.0 * pi * (k % n) / n;
+        record += (boost::format("10\n%.17g\n20\n%.17g\n30\n0\n") % (radius * std::cos(angle)) %
+                   (radius * std::sin(angle)))
+                      .str();
+    }
+    return "0\nSECTION\n2\nENTITIES\n" + record + "0\nENDSEC\n0\nEOF\n";
+}
+
 // The area and length of a spline, span by span with a rule far finer than
 // its wiggles: the area's integrand is a polynomial on each span of a
 // non-rational spline, which the rule integrates exactly.
@@ -277,6 +300,46 @@ TEST(DrawingRegions, AWigglySplineMeasuresItsCurveNotItsSamples)
     ASSERT_EQ(result.regions.size(), 1u);
     EXPECT_NEAR(result.regions[0].netArea, area, 1e-9 * area);
     EXPECT_NEAR(result.regions[0].outerPerimeter, length, 1e-9 * length);
+}
+
+// Closed splines that wiggle between radius 10 and 12, through fit points
+// or about control points, a little or far more finely than the tolerance
+// divides them (300 fit points, above, are divided more coarsely still).  Their pieces are cut where they cross each other and where
+// they turn back, and tiny pieces collapse into points whose hull edges
+// stand in for them: one region, no sliver beside it, with the curve's own
+// area and length.
+TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
+{
+    const struct {
+        const char* name;
+        std::string drawing;
+    } cases[] = {
+        {"20 fit points", WigglyStar(20)},
+        {"100 fit points", WigglyStar(100)},
+        {"200 fit points", WigglyStar(200)},
+        {"100 control points", WigglyControlStar(100)},
+        {"400 control points", WigglyControlStar(400)},
+    };
+    for (const auto& c : cases) {
+        AcDbDatabase database(true);
+        DxfReader reader;
+        ASSERT_EQ(reader.readBytes(c.drawing, database), Acad::eOk) << c.name;
+        double area = 0.0;
+        double length = 0.0;
+        int splines = 0;
+        host::ForEachModelSpaceEntity(&database, [&](const AcDbEntity& entity) {
+            if (const AcDbSpline* spline = AcDbSpline::cast(&entity)) {
+                DenselyMeasured(*spline, area, length);
+                ++splines;
+            }
+        });
+        ASSERT_EQ(splines, 1) << c.name;
+        const DrawingRegions result = FindDrawingRegions(database, true);
+        acdbSetWorkingDatabase(nullptr);
+        ASSERT_EQ(result.regions.size(), 1u) << c.name;
+        EXPECT_NEAR(result.regions[0].netArea, area, 1e-9 * area) << c.name;
+        EXPECT_NEAR(result.regions[0].outerPerimeter, length, 1e-9 * length) << c.name;
+    }
 }
 
 // Drawings the fuzzer found slow: a mangled drawing whose circles in scaled
