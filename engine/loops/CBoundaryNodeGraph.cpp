@@ -187,7 +187,8 @@ CBoundaryNodeGraph::CBoundaryNodeGraph(const CBoundaryNodeGraph& other)
       m_Used(other.m_Used),
       m_NodeCount(other.m_NodeCount),
       m_First(other.m_First),
-      m_SelfClosed(other.m_SelfClosed)
+      m_SelfClosed(other.m_SelfClosed),
+      m_KeepTurnOrders(other.m_KeepTurnOrders)
 {
 }
 
@@ -206,6 +207,7 @@ CBoundaryNodeGraph& CBoundaryNodeGraph::operator=(const CBoundaryNodeGraph& othe
         m_NodeCount = other.m_NodeCount;
         m_First = other.m_First;
         m_SelfClosed = other.m_SelfClosed;
+        m_KeepTurnOrders = other.m_KeepTurnOrders;
         m_TurnOrders.clear();
         for (int node = FirstNode(); node >= 0 && node < NodeLimit(); ++node) {
             if (HasNode(node))
@@ -594,7 +596,7 @@ std::function<bool(const CKrvElement*)> CBoundaryNodeGraph::PresentAt(int node) 
 CNodeTurnOrder* CBoundaryNodeGraph::TurnOrderOf(int node) const
 {
     const CNodeEntries entries = Entries(node);
-    if (entries.size() < CNodeTurnOrder::kLeastEdges)
+    if (!m_KeepTurnOrders || entries.size() < CNodeTurnOrder::kLeastEdges)
         return nullptr;
     auto found = m_TurnOrders.find(node);
     if (found == m_TurnOrders.end()) {
@@ -696,13 +698,16 @@ int CBoundaryNodeGraph::PickNextEdge(const CKrvBoundaryNode& current, int mode, 
     }
     const CEntryTurn arrival = ArrivalTurn(current);
     const AcGeVector2d& back = arrival.m_Direction;
-    if (mode == TurnFace) {
-        CNodeTurnOrder* order = TurnOrderOf(current.m_FarNode);
-        if (order != nullptr) {
-            if (const CKrvElement* turn = order->FaceTurn(back, current.m_Element, PresentAt(current.m_FarNode))) {
-                next = *FindEntry(current.m_FarNode, turn);
-                return kKrvDone;
-            }
+    if (CNodeTurnOrder* order = TurnOrderOf(current.m_FarNode)) {
+        const CNodeTurnOrder::Present present = PresentAt(current.m_FarNode);
+        const CKrvElement* turn = nullptr;
+        if (mode == TurnFace)
+            turn = order->FaceTurn(back, current.m_Element, present);
+        else if (mode == TurnOutline)
+            turn = order->OutlineTurn(back, current.m_Element, present);
+        if (turn != nullptr) {
+            next = *FindEntry(current.m_FarNode, turn);
+            return kKrvDone;
         }
     }
     const double backCurvature = arrival.m_Curvature;

@@ -133,6 +133,15 @@ public:
     // starts afresh.
     void TakeChangedNodes(std::vector<int>& nodes);
 
+    // Off, every node is keyed and sorted at every visit, as the turn rule
+    // reads, and no order is kept: the kept orders must choose as the rule
+    // does, and the tests compare the two.  A copy takes the setting.
+    void KeepTurnOrders(bool keep)
+    {
+        m_KeepTurnOrders = keep;
+        m_TurnOrders.clear();
+    }
+
     // One walk by the turn rule; closedLate comes back 1 when the walk ran
     // into a cycle away from its start, closing is then that cycle's entry.
     int TracePath(CTracePath& path, int mode, std::uint8_t& closedLate, CKrvBoundaryNode& closing) const;
@@ -190,6 +199,7 @@ private:
     std::vector<CKrvElement*> m_SelfClosed;
     bool m_LogChanges = false;
     std::vector<int> m_Changed;
+    bool m_KeepTurnOrders = true;
     // Only the walks read these; any entry added or a copy taken drops them.
     mutable std::map<int, std::unique_ptr<CNodeTurnOrder>> m_TurnOrders;
 };

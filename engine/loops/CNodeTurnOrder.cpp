@@ -75,6 +75,27 @@ const CKrvElement* CNodeTurnOrder::FaceTurn(const AcGeVector2d& back, const CKrv
     return ahead[0]->second;
 }
 
+const CKrvElement* CNodeTurnOrder::OutlineTurn(const AcGeVector2d& back, const CKrvElement* arrival,
+                                               const Present& present)
+{
+    // As for the face turn: the rule keys the arrival first.
+    if (arrival == nullptr || !present(arrival))
+        return nullptr;
+    const double reference = std::atan2(back.y, back.x);
+    std::vector<Order::const_iterator> behind;
+    Collect(reference, false, arrival, 2, present, behind);
+    std::vector<Order::const_iterator> ahead;
+    Collect(reference, true, arrival, 1, present, ahead);
+    if (behind.empty())
+        return nullptr;
+    const double last = From(reference, behind[0]);
+    if (!(last < kTwoPi - kClearAngle) || !(From(reference, ahead[0]) > kClearAngle))
+        return nullptr;
+    if (behind.size() > 1 && !(last - From(reference, behind[1]) > kClearAngle))
+        return nullptr;
+    return behind[0]->second;
+}
+
 bool CNodeTurnOrder::StartTurns(const AcGeVector2d& reference, const Present& present, const CKrvElement*& least,
                                 const CKrvElement*& secondGreatest, const CKrvElement*& greatest)
 {

@@ -11,6 +11,20 @@
 // kClearAngle of the chosen one, nor of the arrival's way back, so that
 // the rule's own keys (with their tie and tangent rules) pick the same
 // edge.  Otherwise the caller keys and sorts the node as usual.
+//
+// Why a clear answer is the rule's: the rule measures each edge's angle
+// from the way back as the angle between two vectors, where the order
+// subtracts two directions' angles; the two differ by rounding alone, a
+// few units in the last place of 2 pi, far below kClearAngle.  With no
+// edge within kClearAngle of the way back on either side, no key is moved
+// to 0 or 2 pi by the tangent rule, and the arrival's key (-1) stays
+// below all; the face walk takes the least key after it, the outline walk
+// the greatest.  An edge whose key lies more than the tie angle below (or
+// above) every other's compares less (or greater) than each of them
+// outright, whatever their curvatures; a stable sort (insertion within
+// runs, then merges) passes every other element over such an edge, so it
+// ends first (or last) even where near ties among the others make the
+// comparison intransitive.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -37,6 +51,9 @@ public:
     // way back leaves the node along back: the first counter-clockwise of
     // back.  Null when that is not clear.
     const CKrvElement* FaceTurn(const AcGeVector2d& back, const CKrvElement* arrival, const Present& present);
+    // The edge the outline walk leaves by: the first clockwise of back.
+    // Null when that is not clear.
+    const CKrvElement* OutlineTurn(const AcGeVector2d& back, const CKrvElement* arrival, const Present& present);
     // The edges with the least, the second greatest and the greatest
     // counter-clockwise angle from reference, as a start at the node takes
     // them; false when they are not clear.

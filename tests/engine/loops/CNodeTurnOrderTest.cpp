@@ -85,6 +85,34 @@ TEST_F(NodeTurnOrderTest, FaceTurnIsTheNextEdgeCounterClockwiseWhereThatIsClear)
     }
 }
 
+// The outline walk leaves by the next edge clockwise of the arrival, under
+// the same conditions.
+TEST_F(NodeTurnOrderTest, OutlineTurnIsTheNextEdgeClockwiseWhereThatIsClear)
+{
+    const double tight = 0.1 * CNodeTurnOrder::kClearAngle;
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int, double>> moved;
+        std::set<int> gone;
+        int arrival;
+        int expected;  // -1: no answer
+    };
+    const std::vector<Case> cases = {
+        {"next edge", {}, {}, 10, 9},
+        {"across the angle zero", {}, {}, 0, kEdges - 1},
+        {"past removed edges", {}, {9, 8}, 10, 7},
+        {"a tie with the next edge", {{8, 2 * kPi * 9.5 / kEdges - tight}}, {}, 10, -1},
+        {"an edge tangent to the way back", {{30, 2 * kPi * 10.5 / kEdges + tight}}, {}, 10, -1},
+        {"the arrival gone", {}, {10}, 10, -1},
+    };
+    for (const Case& c : cases) {
+        CNodeTurnOrder order = Order(c.moved);
+        const CKrvElement* turn =
+            order.OutlineTurn(Direction(m_Angles[c.arrival]), Edge(c.arrival), PresentBut(c.gone));
+        EXPECT_EQ(turn, c.expected < 0 ? nullptr : Edge(c.expected)) << c.name;
+    }
+}
+
 // From the reference (-1, 0) a start takes the edges of least, second
 // greatest and greatest angle: those just counter-clockwise and just
 // clockwise of straight left.
