@@ -20,6 +20,9 @@ namespace {
 // Cell coordinates stay well inside 64 bits and their products inside the
 // hash: a grid wider than this many cells gets larger cells instead.
 constexpr double kMaxCellsPerSide = 67108864.0;
+// Items in a bucket before its scan looks only within the query's strip of
+// x.
+constexpr std::size_t kStripScan = 32;
 const wchar_t* const kEmptyQueryKey = L"ERROR: querying out in rings found no points at all.";
 
 std::uint64_t Mix(std::uint64_t x)
@@ -174,16 +177,54 @@ int CPointGrid::Bucket()
         CGridItem& item = (*m_Items)[i];
         m_Sorted[m_Start[b] + count[b]++] = CSortedItem{item.m_Point, &item};
     }
+    m_ByX.clear();
+    for (std::size_t b = 0; b < n; ++b) {
+        if (m_Start[b + 1] - m_Start[b] < kStripScan)
+            continue;
+        if (m_ByX.empty())
+            m_ByX.resize(n);
+        // A point that is not a number is never within any radius: it
+        // sorts last, past every strip.
+        for (std::size_t i = m_Start[b]; i < m_Start[b + 1]; ++i) {
+            const double x = m_Sorted[i].m_Point.x;
+            m_ByX[i] = std::make_pair(std::isnan(x) ? std::numeric_limits<double>::infinity() : x, i);
+        }
+        std::sort(m_ByX.begin() + static_cast<std::ptrdiff_t>(m_Start[b]),
+                  m_ByX.begin() + static_cast<std::ptrdiff_t>(m_Start[b + 1]));
+    }
     return kKrvDone;
 }
 
 void CPointGrid::ScanBucket(std::size_t bucket, const AcGePoint2d& point, double radius,
                             std::vector<CGridItem*>& result) const
 {
-    for (std::size_t i = m_Start[bucket]; i < m_Start[bucket + 1]; ++i) {
-        if (IsWithin(m_Sorted[i].m_Point, point, radius))
-            result.push_back(m_Sorted[i].m_Item);
+    const std::size_t first = m_Start[bucket];
+    const std::size_t last = m_Start[bucket + 1];
+    if (last - first < kStripScan || !IsFiniteValue(radius) || !IsFiniteValue(point.x)) {
+        for (std::size_t i = first; i < last; ++i) {
+            if (IsWithin(m_Sorted[i].m_Point, point, radius))
+                result.push_back(m_Sorted[i].m_Item);
+        }
+        return;
     }
+    // Whatever IsWithin takes lies within the radius in x, give or take a
+    // few roundings of the difference and of the strip's own bounds.  The
+    // items found are reported in the bucket's order, as the full scan
+    // reports them.
+    const double half = std::fabs(radius) * (1.0 + 1e-9) + 4.0 * std::numeric_limits<double>::epsilon() *
+                                                             (std::fabs(point.x) + std::fabs(radius));
+    const auto begin = m_ByX.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end = m_ByX.begin() + static_cast<std::ptrdiff_t>(last);
+    std::vector<std::size_t>& places = m_QueryPlaces;
+    places.clear();
+    for (auto it = std::lower_bound(begin, end, std::make_pair(point.x - half, std::size_t(0)));
+         it != end && it->first <= point.x + half; ++it) {
+        if (IsWithin(m_Sorted[it->second].m_Point, point, radius))
+            places.push_back(it->second);
+    }
+    std::sort(places.begin(), places.end());
+    for (std::size_t i : places)
+        result.push_back(m_Sorted[i].m_Item);
 }
 
 std::size_t CPointGrid::QueryNear(std::size_t i, double radius, std::vector<CGridItem*>& result) const

@@ -14,6 +14,7 @@
 // many cells around its own as its radius needs.
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "host/geometry/AcGePoint2d.h"
@@ -86,6 +87,13 @@ private:
 
     std::vector<std::size_t> m_Start;
     std::vector<CSortedItem> m_Sorted;
+    // For a bucket of many items, their places in m_Sorted ordered by x
+    // beside their x (the same range of places as the bucket's): a cell
+    // that holds a cluster of coincident points (the ends of many curves
+    // meeting at one point) is then scanned only within the query's strip.
+    std::vector<std::pair<double, std::size_t>> m_ByX;
+    // The places one strip scan found, kept between queries.
+    mutable std::vector<std::size_t> m_QueryPlaces;
     // The buckets of one query, kept between queries to spare the heap.
     mutable std::vector<std::size_t> m_QueryBuckets;
 };

@@ -1,6 +1,7 @@
 // The point grid: every neighbour within the radius, whatever the radius
 // against the cell size, and no crowding of clustered points by an outlier.
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <vector>
 
@@ -52,11 +53,21 @@ TEST_F(CPointGridTest, QueriesMatchABruteForceScanForEveryRadius)
     std::vector<AcGePoint2d> lattice;
     for (int i = 0; i < 400; ++i)
         lattice.emplace_back(i % 20, i / 20);
+    // Many coincident points (the ends of curves meeting at one point) with
+    // others in their cell: on the same vertical, a hair to the side, and
+    // round them.
+    std::vector<AcGePoint2d> crowded(300, AcGePoint2d(3.0, 4.0));
+    for (int i = 1; i <= 100; ++i) {
+        crowded.emplace_back(3.0, 4.0 + i * 1e-3);
+        crowded.emplace_back(3.0 + i * 1e-6, 4.0);
+        crowded.emplace_back(3.0 + 0.05 * std::cos(i * 0.0628), 4.0 + 0.05 * std::sin(i * 0.0628));
+    }
     struct Case {
         const std::vector<AcGePoint2d>* points;
         double margin;
     };
-    const std::vector<Case> cases = {{&spread, 0.1}, {&spread, 2.0}, {&spread, 0.0}, {&dense, 2.0}, {&lattice, 1.0}};
+    const std::vector<Case> cases = {{&spread, 0.1}, {&spread, 2.0}, {&spread, 0.0},  {&dense, 2.0},
+                                     {&lattice, 1.0}, {&crowded, 2.0}, {&crowded, 0.0}};
     for (const Case& c : cases) {
         const std::vector<AcGePoint2d>& points = *c.points;
         const double margin = c.margin;
