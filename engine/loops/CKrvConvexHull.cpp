@@ -150,16 +150,19 @@ void InsertCrossings(HullPolygon::ring_type& ring, const CKrvElement& element, s
             continue;
         const AcGePoint2d start = FromHull(ring[i]);
         const AcGePoint2d end = FromHull(ring[i + 1]);
-        if (start.distanceTo(end) <= reach)
-            continue;
         if (circle != nullptr) {
+            // On squares: met for every edge inside the element's box.
             const AcGeVector2d along = end - start;
             const double share = std::min(1.0, std::max(0.0, (centre - start).dotProduct(along) / along.lengthSqrd()));
-            const double nearest = (start + along * share).distanceTo(centre);
-            const double farthest = std::max(start.distanceTo(centre), end.distanceTo(centre));
-            if (nearest > radius + clear || farthest < radius - clear)
+            const double nearest = (start + along * share - centre).lengthSqrd();
+            const double farthest = std::max((start - centre).lengthSqrd(), (end - centre).lengthSqrd());
+            const double outside = radius + clear;
+            const double inside = radius - clear;
+            if (nearest > outside * outside || (inside > 0.0 && farthest < inside * inside))
                 continue;
         }
+        if (start.distanceTo(end) <= reach)
+            continue;
         const AcGeLineSeg2d edge(start, end);
         const AcGeCurveCurveInt2d crossing(edge, *element.m_Curve, AcGeContext::gTol);
         std::vector<std::pair<double, AcGePoint2d>> onEdge;
