@@ -29,9 +29,16 @@
 // costs far less than it did.
 // Beyond about 900 squares or 190 ellipses neighbouring rings come within
 // one tolerance, which joins them into other regions.
-// - circles through a point: n circles of growing radius, all through the
-//   origin, where every two touch: all n^2 pairs are within the tolerance
-//   there and are tried;
+// - circles through a point: n circles of radius 1 to n about (k, 0), all
+//   through the origin, where every two touch: all n^2 pairs are within
+//   the tolerance there, and the split meets them as one hub, trying each
+//   circle with a few of the others.  With the automatic tolerance, which
+//   grows with n, the stretch near the origin where neighbouring circles
+//   lie within one tolerance grows too, and past about 500 circles the
+//   slivers there are cut otherwise (514 regions for 512 circles, 3191 for
+//   3200); the same family
+//   at a fixed tolerance of 0.1 keeps all n (its sampling step grows with
+//   n from about 200 circles on, as the concentric circles' does);
 // - star: n lines through one point, from side to side of a square around
 //   it: 2n sectors;
 // - identical bulged polylines: n copies of one closed polyline with arcs;
@@ -277,7 +284,8 @@ ZONIMAX_FIXED_TOLERANCE(ConcentricCircles, 0.1, 256, 2048);
 ZONIMAX_FAMILY(NestedSquares, 100, 800);
 ZONIMAX_FIXED_TOLERANCE(NestedSquares, 0.1, 100, 3200);
 ZONIMAX_FAMILY(ConcentricEllipses, 25, 128);
-ZONIMAX_FAMILY(CirclesThroughAPoint, 25, 1600);
+ZONIMAX_FAMILY(CirclesThroughAPoint, 100, 3200);
+ZONIMAX_FIXED_TOLERANCE(CirclesThroughAPoint, 0.1, 256, 2048);
 ZONIMAX_FAMILY(Star, 125, 16000);
 ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);
 ZONIMAX_FAMILY(CutParabola, 25, 200);
