@@ -91,7 +91,7 @@ public:
     // tree.  Nested regions form a tree: recording every island at every
     // depth would make n nested rings cost n^2 entries, and every walk of
     // the record as much again.
-    std::deque<LoopRef> m_Islands;
+    std::vector<LoopRef> m_Islands;
     // The islands at every depth: these and all they hold.
     std::size_t m_IslandCount = 0;
     LoopPolygon m_Polygon;
