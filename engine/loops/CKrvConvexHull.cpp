@@ -133,6 +133,19 @@ void InsertCrossings(HullPolygon::ring_type& ring, const CKrvElement& element, s
                                       : nullptr;
     const AcGePoint2d centre = circle != nullptr ? circle->center() : AcGePoint2d();
     const double radius = circle != nullptr ? std::fabs(circle->radius()) : 0.0;
+    // Likewise a point within the tolerance of a line lies within it of the
+    // line through it, so an edge whose two ends lie farther than the margin
+    // from that line, on one side of it, has none to give: a star's lines
+    // all run through the outline round their common point, and each line's
+    // box holds a share of that outline's edges, of which it crosses one.
+    const AcGeLineSeg2d* line = element.m_Curve->type() == AcGe::kLineSeg2d
+                                    ? static_cast<const AcGeLineSeg2d*>(element.m_Curve.get())
+                                    : nullptr;
+    const AcGePoint2d lineStart = line != nullptr ? line->startPoint() : AcGePoint2d();
+    const AcGeVector2d lineAlong = line != nullptr ? line->endPoint() - lineStart : AcGeVector2d();
+    const double lineLength = lineAlong.length();
+    const AcGeVector2d normal =
+        lineLength > 0.0 ? AcGeVector2d(-lineAlong.y / lineLength, lineAlong.x / lineLength) : AcGeVector2d();
     // (edge, point) in ring order.
     std::vector<std::pair<std::size_t, HullPoint>> inserted;
     for (std::size_t i = 0; i + 1 < ring.size(); ++i) {
@@ -163,6 +176,12 @@ void InsertCrossings(HullPolygon::ring_type& ring, const CKrvElement& element, s
         }
         if (start.distanceTo(end) <= reach)
             continue;
+        if (lineLength > 0.0) {
+            const double startSide = normal.dotProduct(start - lineStart);
+            const double endSide = normal.dotProduct(end - lineStart);
+            if ((startSide > clear && endSide > clear) || (startSide < -clear && endSide < -clear))
+                continue;
+        }
         const AcGeLineSeg2d edge(start, end);
         const AcGeCurveCurveInt2d crossing(edge, *element.m_Curve, AcGeContext::gTol);
         std::vector<std::pair<double, AcGePoint2d>> onEdge;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -11,6 +12,7 @@
 
 #include "engine/elements/FuzzValues.h"
 #include "engine/loops/HullGapBridging.h"
+#include "host/geometry/AcGeContext.h"
 #include "tests/engine/loops/LoopsTestSupport.h"
 
 namespace {
@@ -182,6 +184,43 @@ TEST_F(ConvexHullTest, AFanOfLinesAndABulgingArcAreCutWhereTheyMeetTheOutline)
                                 }),
                   1)
             << side;
+    }
+}
+
+// A line is cut wherever the crossing routine finds it within its tolerance
+// of the outline, also where it only grazes a corner or ends short of a
+// side, or runs along a side (met at the sides' ends); an edge is passed
+// over only when both its ends lie beyond a margin of the line on one side.
+TEST_F(ConvexHullTest, ALineIsCutWhereItComesWithinTheToleranceOfTheOutline)
+{
+    const double t = AcGeContext::gTol.equalPoint();
+    const double graze = 0.5 * t * std::sqrt(2.0);
+    struct Case {
+        const char* name;
+        AcGePoint2d from;
+        AcGePoint2d to;
+        std::vector<double> params;
+    };
+    const std::vector<Case> cases = {
+        {"through a side", {0, 0}, {2, 0.5}, {0.5}},
+        // Both sides at the corner meet it.
+        {"grazing a corner from outside by half the tolerance", {0, 2 + graze}, {2 + graze, 0}, {0.5, 0.5}},
+        {"passing a corner by a hundred tolerances", {0, 2 + 200 * graze}, {2 + 200 * graze, 0}, {}},
+        {"along a side", {-2, 1}, {2, 1}, {0.25, 0.75}},
+        {"ending half the tolerance short of a side", {0, 0.3}, {1 - 0.5 * t, 0.3}, {1}},
+        {"lying beyond a side", {1 + 100 * t, -2}, {1 + 100 * t, 2}, {}},
+    };
+    for (const Case& c : cases) {
+        HullPointGroup group = Group({{-1, -1}, {1, -1}, {1, 1}, {-1, 1}});
+        CKrvConvexHull* hull = BuildHull(group);
+        const auto element = MakeLine(c.from.x, c.from.y, c.to.x, c.to.y);
+        std::list<double> params;
+        IntersectHullWithCurve(*hull, *element, params);
+        std::vector<double> found(params.begin(), params.end());
+        std::sort(found.begin(), found.end());
+        ASSERT_EQ(found.size(), c.params.size()) << c.name;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            EXPECT_NEAR(found[i], c.params[i], 1e-6) << c.name;
     }
 }
 
