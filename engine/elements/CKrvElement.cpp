@@ -296,6 +296,8 @@ std::unique_ptr<CKrvElement> CKrvElement::CopyFrom(const CKrvElement& other)
     element->m_ParamTol = other.m_ParamTol;
     element->m_TrueCurve = other.m_TrueCurve;
     element->m_CollapsedPiece = other.m_CollapsedPiece;
+    element->m_CollapsedStart = other.m_CollapsedStart;
+    element->m_CollapsedEnd = other.m_CollapsedEnd;
     // Samples hold positions into the entry vector, so the copy's samples
     // lead to the copy's own tree.
     element->m_Samples = other.m_Samples;

@@ -141,6 +141,10 @@ public:
     // Between them they stand for the piece's part of its curve, however
     // far the curve strays from the piece.
     std::uint32_t m_CollapsedPiece = 0;
+    // And the parameters that piece started and ended on, where the pieces
+    // beside it end.
+    double m_CollapsedStart = 0.0;
+    double m_CollapsedEnd = 0.0;
 
 private:
     void TakeNumber();

@@ -226,10 +226,15 @@ int CollapseTinyElements(ElementList& list)
                 const CTrueCurve curve = CurveOfCollapsed(**it);
                 // A point collapses to itself and stays one of its piece's.
                 std::uint32_t piece = (*it)->m_CollapsedPiece;
+                double pieceStart = (*it)->m_CollapsedStart;
+                double pieceEnd = (*it)->m_CollapsedEnd;
                 if (curve.IsSet()) {
                     CollapsedParams(**it, curve, points, params);
-                    if ((*it)->m_Kind != kKindPoint)
+                    if ((*it)->m_Kind != kKindPoint) {
                         piece = NextCollapsedPiece();
+                        pieceStart = curve.m_Start;
+                        pieceEnd = curve.m_End;
+                    }
                 }
                 it = list.erase(it);
                 for (std::size_t i = 0; i < points.size(); ++i) {
@@ -240,6 +245,8 @@ int CollapseTinyElements(ElementList& list)
                         at.m_Start = params[i];
                         at.m_End = params[i];
                         made.back()->m_CollapsedPiece = piece;
+                        made.back()->m_CollapsedStart = pieceStart;
+                        made.back()->m_CollapsedEnd = pieceEnd;
                     }
                     ++created;
                 }

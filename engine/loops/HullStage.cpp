@@ -25,6 +25,7 @@
 #include "engine/loops/CKrvConvexHull.h"
 #include "engine/loops/HullGapBridging.h"
 #include "host/database/AcDbCurve.h"
+#include "host/geometry/AcGeNurbCurve2d.h"
 
 namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
@@ -151,29 +152,47 @@ void MergeNewElements(ElementList& elements, ElementList& bridges)
 // edge between two points of one curve stands for the part of the curve
 // between them when both come from the same tiny piece, which stood for
 // that part and is gone (a piece that cuts across the wiggles of a spline
-// strays from it far more than the tolerance), or else when the curve's
-// middle between them lies within the tolerance of the edge.
+// strays from it far more than the tolerance); so does an edge from such a
+// point to the end of a piece beside the tiny one, where the two met on the
+// curve.  Else an edge between two points of one curve stands for the part
+// between them when the curve's middle between them lies within the
+// tolerance of the edge.
 void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
 {
     struct COnCurve {
         AcGePoint2d m_Point;
-        const CTrueCurve* m_Curve;
-        std::uint32_t m_Piece;
+        const CKrvElement* m_Element;
+        double m_Param;
+        // A point's entry, or a piece's end.
+        bool m_IsPoint;
         std::size_t m_Order;
     };
     std::vector<COnCurve> onCurve;
     for (const auto& element : elements) {
         if (element->m_Kind == kKindPoint && element->m_Point && element->m_TrueCurve.IsSet())
-            onCurve.push_back(COnCurve{*element->m_Point, &element->m_TrueCurve, element->m_CollapsedPiece,
+            onCurve.push_back(COnCurve{*element->m_Point, element.get(), element->m_TrueCurve.m_Start, true,
                                        onCurve.size()});
     }
     if (onCurve.empty())
         return;
+    const ElementList* lists[] = {&elements, &edges};
+    for (const ElementList* list : lists) {
+        for (const auto& element : *list) {
+            if (element->m_Kind == kKindPoint || !element->m_Curve || !element->m_TrueCurve.IsSet())
+                continue;
+            const AcGeInterval range = element->Interval();
+            onCurve.push_back(COnCurve{element->PointAtParam(range.lowerBound()), element.get(),
+                                       element->m_TrueCurve.m_Start, false, onCurve.size()});
+            onCurve.push_back(COnCurve{element->PointAtParam(range.upperBound()), element.get(),
+                                       element->m_TrueCurve.m_End, false, onCurve.size()});
+        }
+    }
     std::sort(onCurve.begin(), onCurve.end(), [](const COnCurve& a, const COnCurve& b) {
         return a.m_Point.x < b.m_Point.x || (a.m_Point.x == b.m_Point.x && a.m_Order < b.m_Order);
     });
     // An edge's end is evaluated on the edge and may round off the point it
-    // was drawn from: the points within the node tolerance, in list order.
+    // was drawn from: the entries within the node tolerance, in list order,
+    // the points' first.
     const double reach = g_fuzz.m_ElementalFuzz;
     const auto near = [&onCurve, reach](const AcGePoint2d& p, std::vector<const COnCurve*>& found) {
         found.clear();
@@ -184,6 +203,21 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
                 found.push_back(&*it);
         std::sort(found.begin(), found.end(),
                   [](const COnCurve* a, const COnCurve* b) { return a->m_Order < b->m_Order; });
+    };
+    const auto curveOf = [](const COnCurve& entry) { return entry.m_Element->m_TrueCurve.m_Curve; };
+    // Whether the two entries stand together for the part between them.
+    const auto together = [&curveOf](const COnCurve& from, const COnCurve& to) {
+        if (curveOf(from) != curveOf(to))
+            return false;
+        const COnCurve* point = from.m_IsPoint ? &from : &to;
+        const COnCurve* other = from.m_IsPoint ? &to : &from;
+        const std::uint32_t piece = point->m_Element->m_CollapsedPiece;
+        if (!point->m_IsPoint || piece == 0)
+            return false;
+        if (other->m_IsPoint)
+            return other->m_Element->m_CollapsedPiece == piece;
+        return other->m_Param == point->m_Element->m_CollapsedStart ||
+               other->m_Param == point->m_Element->m_CollapsedEnd;
     };
     std::vector<const COnCurve*> atStart;
     std::vector<const COnCurve*> atEnd;
@@ -201,10 +235,10 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
         bool found = false;
         for (const COnCurve* from : atStart) {
             for (const COnCurve* to : atEnd) {
-                if (!found && from->m_Piece != 0 && from->m_Piece == to->m_Piece &&
-                    from->m_Curve->m_Curve == to->m_Curve->m_Curve) {
-                    chord = *from->m_Curve;
-                    chord.m_End = to->m_Curve->m_Start;
+                if (!found && together(*from, *to)) {
+                    chord.m_Curve = curveOf(*from);
+                    chord.m_Start = from->m_Param;
+                    chord.m_End = to->m_Param;
                     found = true;
                 }
             }
@@ -213,8 +247,10 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
             edge->m_TrueCurve = chord;
             continue;
         }
-        const CTrueCurve& first = *atStart.front()->m_Curve;
-        const CTrueCurve& last = *atEnd.front()->m_Curve;
+        if (!atStart.front()->m_IsPoint || !atEnd.front()->m_IsPoint)
+            continue;
+        const CTrueCurve& first = atStart.front()->m_Element->m_TrueCurve;
+        const CTrueCurve& last = atEnd.front()->m_Element->m_TrueCurve;
         if (first.m_Curve != last.m_Curve)
             continue;
         chord = first;
@@ -250,6 +286,8 @@ void AgreeOnCurveParams(ElementList& elements)
         const AcGeCurve2d* m_Curve;
         AcGePoint2d m_Point;
         double* m_Param;
+        // The piece's parameter at its other end.
+        const double* m_Other;
     };
     std::vector<CEnd> ends;
     for (auto& element : elements) {
@@ -257,8 +295,10 @@ void AgreeOnCurveParams(ElementList& elements)
         if (element->m_Kind == kKindPoint || !element->m_Curve || !standsFor.IsSet())
             continue;
         const AcGeInterval range = element->Interval();
-        ends.push_back(CEnd{standsFor.m_Curve.get(), element->PointAtParam(range.lowerBound()), &standsFor.m_Start});
-        ends.push_back(CEnd{standsFor.m_Curve.get(), element->PointAtParam(range.upperBound()), &standsFor.m_End});
+        ends.push_back(CEnd{standsFor.m_Curve.get(), element->PointAtParam(range.lowerBound()), &standsFor.m_Start,
+                            &standsFor.m_End});
+        ends.push_back(CEnd{standsFor.m_Curve.get(), element->PointAtParam(range.upperBound()), &standsFor.m_End,
+                            &standsFor.m_Start});
     }
     // Grouped by curve, and along x within a curve; the order of the curves
     // does not matter, each is settled on its own.
@@ -276,6 +316,8 @@ void AgreeOnCurveParams(ElementList& elements)
     std::vector<std::uint8_t> taken(ends.size(), 0);
     std::vector<std::size_t> node;
     std::vector<double> params;
+    std::vector<std::pair<double, double>> covered;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
     for (std::size_t i = 0; i < ends.size(); ++i) {
         if (taken[i] != 0)
             continue;
@@ -297,28 +339,74 @@ void AgreeOnCurveParams(ElementList& elements)
         if (params.size() < 2)
             continue;
         const AcGeCurve2d& curve = *seed.m_Curve;
+        // The parts of a spline that the pieces at the node stand for, as
+        // runs of parameters: pieces that cut across the spline's wiggles
+        // cross each other where the spline strays from the node by more
+        // than the tolerance, yet the parameters between theirs at the node
+        // are the pieces' own.  (A circle's parts are a turn apart at its
+        // seam: only the spline has them.)
+        covered.clear();
+        if (dynamic_cast<const AcGeNurbCurve2d*>(&curve) != nullptr) {
+            for (std::size_t j : node)
+                covered.emplace_back(std::min(*ends[j].m_Param, *ends[j].m_Other),
+                                     std::max(*ends[j].m_Param, *ends[j].m_Other));
+            std::sort(covered.begin(), covered.end());
+        }
+        const auto piecesCover = [&covered](double a, double b) {
+            double reached = a;
+            for (const auto& part : covered) {
+                if (part.first > reached)
+                    break;
+                reached = std::max(reached, part.second);
+            }
+            return reached >= b;
+        };
         // Runs of parameters, each one passage of the curve by the node.
-        std::size_t first = 0;
-        while (first < params.size()) {
+        runs.clear();
+        for (std::size_t first = 0; first < params.size();) {
             std::size_t last = first;
             while (last + 1 < params.size() &&
-                   PassesByWithin(curve, params[last], params[last + 1], seed.m_Point, reach))
+                   (piecesCover(params[last], params[last + 1]) ||
+                    PassesByWithin(curve, params[last], params[last + 1], seed.m_Point, reach)))
                 ++last;
-            if (last > first) {
-                double best = params[first];
-                double nearest = curve.evalPoint(best).distanceTo(seed.m_Point);
-                for (std::size_t k = first + 1; k <= last; ++k) {
-                    const double distance = curve.evalPoint(params[k]).distanceTo(seed.m_Point);
-                    if (distance < nearest) {
-                        best = params[k];
-                        nearest = distance;
-                    }
-                }
-                for (std::size_t j : node)
-                    if (*ends[j].m_Param >= params[first] && *ends[j].m_Param <= params[last])
-                        *ends[j].m_Param = best;
-            }
+            runs.emplace_back(first, last);
             first = last + 1;
+        }
+        const auto settle = [&](std::size_t first, std::size_t last, double value) {
+            for (std::size_t j : node)
+                if (*ends[j].m_Param >= params[first] && *ends[j].m_Param <= params[last])
+                    *ends[j].m_Param = value;
+        };
+        // A closed spline's last run and first run are one passage when the
+        // pieces cover the way between them through the seam: the upper one
+        // takes the seam's upper parameter and the lower its lower, one point.
+        if (runs.size() >= 2 && covered.size() != 0) {
+            const auto* spline = static_cast<const AcGeNurbCurve2d*>(&curve);
+            AcGeInterval interval;
+            spline->getInterval(interval);
+            const double lower = interval.lowerBound();
+            const double upper = interval.upperBound();
+            if (spline->startPoint().distanceTo(spline->endPoint()) <= near &&
+                piecesCover(params.back(), upper) && piecesCover(lower, params.front())) {
+                settle(runs.back().first, runs.back().second, upper);
+                settle(runs.front().first, runs.front().second, lower);
+                runs.pop_back();
+                runs.erase(runs.begin());
+            }
+        }
+        for (const auto& run : runs) {
+            if (run.second == run.first)
+                continue;
+            double best = params[run.first];
+            double nearest = curve.evalPoint(best).distanceTo(seed.m_Point);
+            for (std::size_t k = run.first + 1; k <= run.second; ++k) {
+                const double distance = curve.evalPoint(params[k]).distanceTo(seed.m_Point);
+                if (distance < nearest) {
+                    best = params[k];
+                    nearest = distance;
+                }
+            }
+            settle(run.first, run.second, best);
         }
         PollAbort();
     }

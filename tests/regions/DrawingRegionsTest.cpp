@@ -317,6 +317,7 @@ TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
         {"20 fit points", WigglyStar(20)},
         {"100 fit points", WigglyStar(100)},
         {"200 fit points", WigglyStar(200)},
+        {"80 control points", WigglyControlStar(80)},
         {"100 control points", WigglyControlStar(100)},
         {"400 control points", WigglyControlStar(400)},
     };
@@ -340,6 +341,30 @@ TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
         EXPECT_NEAR(result.regions[0].netArea, area, 1e-9 * area) << c.name;
         EXPECT_NEAR(result.regions[0].outerPerimeter, length, 1e-9 * length) << c.name;
     }
+}
+
+// A star of 250 control points whose pieces cross each other at the seam
+// of the spline and twice more, leaving a sliver between them beside the
+// region (pieces cut across the wiggles: the sliver is theirs, not the
+// spline's, and the curve measured along it encloses nothing); the region
+// itself has the curve's own area and length.
+TEST(DrawingRegions, ASplineRegionBesideItsPiecesSliverMeasuresItsCurve)
+{
+    AcDbDatabase database(true);
+    DxfReader reader;
+    ASSERT_EQ(reader.readBytes(WigglyControlStar(250), database), Acad::eOk);
+    double area = 0.0;
+    double length = 0.0;
+    host::ForEachModelSpaceEntity(&database, [&](const AcDbEntity& entity) {
+        if (const AcDbSpline* spline = AcDbSpline::cast(&entity))
+            DenselyMeasured(*spline, area, length);
+    });
+    const DrawingRegions result = FindDrawingRegions(database, true);
+    acdbSetWorkingDatabase(nullptr);
+    const Figures obtained = Sorted(result);
+    ASSERT_FALSE(obtained.areas.empty());
+    EXPECT_NEAR(obtained.areas.back(), area, 1e-9 * area);
+    EXPECT_NEAR(obtained.perimeters.back(), length, 1e-9 * length);
 }
 
 // Drawings the fuzzer found slow: a mangled drawing whose circles in scaled
@@ -654,3 +679,4 @@ TEST(DrawingRegions, AHatchDrawingMeasuresItsBoundaries)
         EXPECT_EQ(regions[i].islands, expected[i].islands) << "region " << i;
     }
 }
+
