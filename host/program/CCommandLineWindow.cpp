@@ -1,6 +1,9 @@
 #include "host/program/CCommandLineWindow.h"
 
+#include <algorithm>
+
 #include "host/editor/PromptSession.h"
+#include "toolkit/DeviceContexts.h"
 
 namespace host {
 
@@ -12,7 +15,10 @@ constexpr int kHistoryId = 100;
 constexpr int kPromptId = 101;
 constexpr int kInputId = 102;
 constexpr int kLineHeight = 22;
+// The prompt's least width; a longer prompt takes what its text needs, up
+// to half the window.
 constexpr int kPromptWidth = 260;
+constexpr int kPromptMargin = 8;
 
 // The prompt the innermost waiting prompt shows, on one line.
 std::wstring PromptText()
@@ -100,10 +106,25 @@ LRESULT CCommandLineWindow::OnSize(int width, int height)
 {
     const int historyHeight = height > kLineHeight ? height - kLineHeight : 0;
     MoveWindow(m_history, 0, 0, width, historyHeight, TRUE);
-    const int promptWidth = width / 2 < kPromptWidth ? width / 2 : kPromptWidth;
+    int promptWidth = std::max(kPromptWidth, PromptTextWidth() + kPromptMargin);
+    promptWidth = std::min(promptWidth, width / 2);
     MoveWindow(m_prompt, 0, historyHeight, promptWidth, kLineHeight, TRUE);
     MoveWindow(m_input.Hwnd(), promptWidth + 4, historyHeight, width - promptWidth - 4, kLineHeight, TRUE);
     return 0;
+}
+
+int CCommandLineWindow::PromptTextWidth() const
+{
+    if (m_prompt == nullptr || m_promptShown.empty())
+        return 0;
+    tk::CWindowDC dc(m_prompt);
+    if (dc.Get() == nullptr)
+        return 0;
+    tk::CSelectObject font(dc.Get(), m_font.Get());
+    SIZE extent{};
+    if (!GetTextExtentPoint32W(dc.Get(), m_promptShown.c_str(), static_cast<int>(m_promptShown.size()), &extent))
+        return 0;
+    return extent.cx;
 }
 
 LRESULT CCommandLineWindow::OnShowPending()
@@ -133,6 +154,9 @@ LRESULT CCommandLineWindow::OnTimer()
     if (prompt != m_promptShown) {
         m_promptShown = prompt;
         SetWindowTextW(m_prompt, prompt.c_str());
+        RECT client{};
+        GetClientRect(m_hwnd, &client);
+        OnSize(client.right, client.bottom);
     }
     return 0;
 }

@@ -31,6 +31,8 @@ protected:
 private:
     LRESULT OnCreate();
     LRESULT OnSize(int width, int height);
+    // The width of the prompt shown, in its font.
+    int PromptTextWidth() const;
     LRESULT OnShowPending();
     LRESULT OnTimer();
     LRESULT OnSetFocus();

@@ -23,6 +23,7 @@
 #include "host/editor/PromptSession.h"
 #include "host/editor/acedGetPoint.h"
 #include "host/database/AcDbTable.h"
+#include "host/program/CCommandLineWindow.h"
 #include "host/program/DrawingPainter.h"
 #include "host/program/MessageLoop.h"
 #include "host/program/ScreenCapture.h"
@@ -193,6 +194,62 @@ TEST_F(HostInteractionTest, PointPromptWaitsInTheMessageLoop)
     if (dialog != nullptr)
         DestroyWindow(dialog);
     DestroyWindow(sink);
+}
+
+namespace {
+
+// What the command line's prompt label showed, read from a timer while the
+// prompt waits, which it then cancels.
+HWND g_commandLine = nullptr;
+std::wstring g_labelText;
+int g_labelWidth = 0;
+int g_labelTextWidth = 0;
+
+void CALLBACK ReadPromptLabel(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    for (HWND child = GetWindow(g_commandLine, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t className[16] = {};
+        GetClassNameW(child, className, 16);
+        if (std::wstring(className) != L"Static")
+            continue;
+        wchar_t text[128] = {};
+        GetWindowTextW(child, text, 128);
+        g_labelText = text;
+        RECT r{};
+        GetClientRect(child, &r);
+        g_labelWidth = r.right;
+        tk::CWindowDC dc(child);
+        tk::CSelectObject font(dc.Get(), reinterpret_cast<HGDIOBJ>(SendMessageW(child, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc.Get(), text, static_cast<int>(g_labelText.size()), &extent);
+        g_labelTextWidth = extent.cx;
+    }
+    host::InputQueue::instance().pushCancel();
+}
+
+}
+
+// The command line shows a long prompt whole beside the input field: its
+// label grows past its usual width to fit the text.
+TEST_F(HostInteractionTest, TheCommandLineShowsALongPromptWhole)
+{
+    host::CCommandLineWindow commandLine;
+    const RECT frame{0, 0, 1000, host::CCommandLineWindow::kPreferredHeight};
+    ASSERT_NE(commandLine.Create(nullptr, frame, L"Command line", WS_POPUP | WS_VISIBLE), nullptr);
+    g_commandLine = commandLine.Hwnd();
+    g_labelText.clear();
+    // The label follows the prompt from the command line's own timer.
+    g_action = [] { SetTimer(nullptr, 0, 500, ReadPromptLabel); };
+    SetTimer(nullptr, 0, 10, ActWhenWaiting);
+    SetTimer(nullptr, 0, 5000, Watchdog);
+    ads_point result = {0, 0, 0};
+    EXPECT_EQ(acedGetPoint(nullptr, L"\nSelect objects or [SEttings/ABout/Islands/Tolerance/Units]:", result), RTCAN);
+    EXPECT_FALSE(g_watchdogFired);
+    EXPECT_EQ(g_labelText, L"Select objects or [SEttings/ABout/Islands/Tolerance/Units]:");
+    EXPECT_GT(g_labelTextWidth, 260) << "longer than the label's usual width";
+    EXPECT_GE(g_labelWidth, g_labelTextWidth);
+    EXPECT_LE(g_labelWidth, 500) << "at most half the window";
 }
 
 namespace {
