@@ -235,6 +235,8 @@ struct CPairScratch {
     AcGeCurveCurveInt2d m_Intersection;
     std::vector<std::size_t> m_Hits;
     std::vector<std::size_t> m_Members;
+    // A mark per reference for the members asked of their hub's tree.
+    std::vector<char> m_Trying;
 };
 
 void NoteEndsOn(const CKrvElement& from, CKrvElement& onto, CPairOutcome& outcome, CPairScratch& scratch)
@@ -541,6 +543,10 @@ void UpdateHubTrees(const SplitIndex& index, const CPassHubs& hubs, CHubTrees& t
     trees.m_Hubs = hubs.HubCount();
 }
 
+// Members of its own hub an element meets segment by segment; more are
+// asked of the hub's tree.
+constexpr std::size_t kMembersMetInTurn = 8;
+
 // The elements of higher rank that E's pairs are tried with, in element
 // number order; reads the index only.  A pair is tried when a segment of
 // one comes within gap plus both elements' slacks of a segment of the
@@ -573,6 +579,16 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CP
                                          return index.m_Rank[member] <= rank || hubs.MeetOnlyAtHub(reference, member);
                                      }),
                       members.end());
+    }
+    // Many members left (circles through one point whose centres lie all
+    // round it, which cross each other a second time): their segments are
+    // asked of their hub's tree, keeping the marked members', instead of
+    // each being met with each of the element's own.
+    const bool markMembers = inHub && scratch.m_Members.size() > kMembersMetInTurn;
+    if (markMembers) {
+        scratch.m_Trying.resize(index.m_Positions.size(), 0);
+        for (std::size_t member : scratch.m_Members)
+            scratch.m_Trying[member] = 1;
     }
     // Elements of lower rank are out of the index: every pair is met once.
     // Each of the element's own segments asks only round itself: the box of
@@ -608,6 +624,13 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CP
                                       trees.m_OfHub[other.second].query(bgi::intersects(query),
                                                                         boost::make_function_output_iterator(consider));
                               }));
+        if (markMembers) {
+            trees.m_OfHub[hub].query(bgi::intersects(query), boost::make_function_output_iterator([&](const SegmentValue& v) {
+                                         if (scratch.m_Trying[v.second] != 0)
+                                             consider(v);
+                                     }));
+            continue;
+        }
         // The same test the trees make of a segment.
         for (std::size_t member : scratch.m_Members) {
             for (const SegmentValue& v : index.m_SegmentsOf[member]) {
@@ -615,6 +638,10 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CP
                     consider(v);
             }
         }
+    }
+    if (markMembers) {
+        for (std::size_t member : scratch.m_Members)
+            scratch.m_Trying[member] = 0;
     }
     for (std::size_t hit : hits)
         taken[hit] = 0;

@@ -590,6 +590,39 @@ TEST(DrawingRegions, CirclesThroughOnePointGiveTheirCrescents)
     }
 }
 
+// n circles through one point with their centres all round it: every two
+// also cross once more, each at a point of its own, so the circles are cut
+// into n^2 arcs at 1 + n (n - 1) / 2 points and bound n (n + 1) / 2 regions,
+// which together cover the union of the discs.
+TEST(DrawingRegions, CirclesThroughOnePointCrossingPairwiseBoundEveryFace)
+{
+    const double pi = 3.14159265358979323846;
+    // An odd number of centres evenly round the point: no two lie nearly
+    // opposite, where the second crossing would come close to the point.
+    const int n = 19;
+    AcDbDatabase database(true);
+    double largest = 0.0;
+    for (int k = 0; k < n; ++k) {
+        const double angle = 2.0 * pi * k / n;
+        const double radius = 10.0 + 2.3 * k;
+        largest = std::max(largest, radius);
+        AddToModelSpace(database, new AcDbCircle(AcGePoint3d(radius * std::cos(angle), radius * std::sin(angle), 0),
+                                                 AcGeVector3d::kZAxis, radius));
+    }
+    const DrawingRegions result = FindDrawingRegions(database, true);
+    acdbSetWorkingDatabase(nullptr);
+    ASSERT_EQ(result.regions.size(), static_cast<std::size_t>(n * (n + 1) / 2));
+    double total = 0.0;
+    for (const RegionMeasures& region : result.regions) {
+        EXPECT_GT(region.netArea, 0.0);
+        total += region.netArea;
+    }
+    // Inside the disc of twice the largest radius about the point, and more
+    // than the largest disc.
+    EXPECT_GT(total, pi * largest * largest);
+    EXPECT_LT(total, pi * 4.0 * largest * largest);
+}
+
 // Rings in rings: n circles about one centre, and n squares about another,
 // each a closed polyline.  Every ring but the smallest is an annulus whose
 // hole is the next ring in; it counts every ring inside it among its
