@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "core/KrvException.h"
+#include "engine/loops/HashedClear.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ bool COutsideProbe::Begin(const CTracePath& walk)
     m_Active = false;
     m_Steps = 0;
     m_OutsideWalking = false;
-    m_OutsideSeen.clear();
+    ClearHashed(m_OutsideSeen);
     const CKrvBoundaryNode* first = walk.At(1);
     if (m_Mode != TurnFace || first == nullptr || !NothingLeftOfStart())
         return false;

@@ -2,6 +2,7 @@
 
 #include "core/KrvException.h"
 #include "engine/elements/AbortPoll.h"
+#include "engine/loops/HashedClear.h"
 
 CResumableWalk::CResumableWalk(CBoundaryNodeGraph& graph, int mode)
     : m_Graph(graph), m_Mode(mode), m_Probe(graph, mode)
@@ -79,7 +80,7 @@ int CResumableWalk::Trace(CTracePath& path, std::uint8_t& closedLate, CKrvBounda
 void CResumableWalk::Forget()
 {
     m_Walk.Clear();
-    m_FirstStep.clear();
+    ClearHashed(m_FirstStep);
     m_StartNode = -1;
 }
 
