@@ -446,6 +446,7 @@ public:
         return m_Lines.MeetOnlyAtHub(a, b) || m_Circles.MeetOnlyAtHub(a, b);
     }
     std::size_t HubCount() const { return m_Found.size(); }
+    bool OfCircles(std::size_t hub) const { return m_Found[hub].first; }
     std::size_t HubOf(std::size_t reference) const
     {
         return m_Lines.InHub(reference) ? m_LineNumbers[m_Lines.HubOf(reference)]
@@ -583,8 +584,11 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CP
     // Many members left (circles through one point whose centres lie all
     // round it, which cross each other a second time): their segments are
     // asked of their hub's tree, keeping the marked members', instead of
-    // each being met with each of the element's own.
-    const bool markMembers = inHub && scratch.m_Members.size() > kMembersMetInTurn;
+    // each being met with each of the element's own.  Only for circles: a
+    // circle's segments are short and its queries small, whereas a line of
+    // a star asks with a box across the drawing, which holds nearly every
+    // segment of its hub, and meets its few members faster one by one.
+    const bool markMembers = inHub && hubs.OfCircles(hub) && scratch.m_Members.size() > kMembersMetInTurn;
     if (markMembers) {
         scratch.m_Trying.resize(index.m_Positions.size(), 0);
         for (std::size_t member : scratch.m_Members)
