@@ -8,6 +8,7 @@
 #include <boost/iterator/function_output_iterator.hpp>
 
 #include "engine/elements/CKrvElement.h"
+#include "engine/elements/DensestRun.h"
 #include "engine/elements/FuzzValues.h"
 #include "host/geometry/AcGeCircArc2d.h"
 #include "host/geometry/AcGeContext.h"
@@ -74,17 +75,9 @@ void CCircleHubs::Note(std::size_t reference, const std::vector<CCircleCrossing>
     std::sort(order.begin(), order.end());
     for (std::size_t i = 0; i < crossings.size(); ++i)
         order.emplace_back(order[i].first + 2.0 * kPi, order[i].second);
-    std::size_t bestFirst = 0;
-    std::size_t bestCount = 0;
-    for (std::size_t first = 0, last = 0; last < order.size(); ++last) {
-        while (order[last].first - order[first].first > spread)
-            ++first;
-        if (last - first + 1 > bestCount) {
-            bestCount = last - first + 1;
-            bestFirst = first;
-        }
-    }
-    bestCount = std::min(bestCount, crossings.size());
+    const std::pair<std::size_t, std::size_t> run = DensestRun(order, spread);
+    const std::size_t bestFirst = run.first;
+    const std::size_t bestCount = std::min(run.second, crossings.size());
     if (bestCount + 1 < kLeastCircles)
         return;
     CHub hub;

@@ -6,6 +6,7 @@
 #include <map>
 
 #include "engine/elements/CKrvElement.h"
+#include "engine/elements/DensestRun.h"
 #include "engine/elements/FuzzValues.h"
 #include "host/geometry/AcGeLineSeg2d.h"
 
@@ -68,16 +69,9 @@ void CCrossingHubs::Note(std::size_t reference, const std::vector<CLineCrossing>
         order.emplace_back((crossings[i].m_Point - line.m_Start).dotProduct(along) / length, i);
     std::sort(order.begin(), order.end());
     const double spread = kHubSpread * g_fuzz.m_ElementalFuzz;
-    std::size_t bestFirst = 0;
-    std::size_t bestCount = 0;
-    for (std::size_t first = 0, last = 0; last < order.size(); ++last) {
-        while (order[last].first - order[first].first > spread)
-            ++first;
-        if (last - first + 1 > bestCount) {
-            bestCount = last - first + 1;
-            bestFirst = first;
-        }
-    }
+    const std::pair<std::size_t, std::size_t> run = DensestRun(order, spread);
+    const std::size_t bestFirst = run.first;
+    const std::size_t bestCount = run.second;
     if (bestCount + 1 < kLeastLines)
         return;
     CHub hub;
