@@ -223,6 +223,18 @@ bool MeasuresJoin(const Entries& entries, std::size_t from, std::size_t to, doub
     return true;
 }
 
+// Whether the ring through these pieces samples one closed path along the
+// curves they measure: each piece starts and ends on its curve, or the
+// parts of the curves join end to end.
+template <class Entries>
+bool SamplesItsCurves(const Entries& entries, std::size_t from, std::size_t to)
+{
+    bool onCurves = true;
+    for (std::size_t k = from; k < to && onCurves; ++k)
+        onCurves = PieceEndsOnItsCurve(*entries[k]->m_Element, g_fuzz.m_ElementalFuzz);
+    return onCurves || MeasuresJoin(entries, from, to, g_fuzz.m_ElementalFuzz);
+}
+
 double ChooseFigure(double ringFigure, double measured)
 {
     const bool ringValid = ringFigure > 0.0;
@@ -472,30 +484,23 @@ void CKrvClosedLoop::MeasureOuterBoundary()
             // A simple cycle, the walk itself: its ring is the loop's own.
             if (m_Polygon.outer().size() >= 4 && m_SignedArea > bestArea) {
                 double length = 0.0;
-                bool onCurves = true;
-                for (const CKrvBoundaryNode* entry : stack) {
+                for (const CKrvBoundaryNode* entry : stack)
                     length += PieceLength(*entry->m_Element);
-                    onCurves = onCurves && PieceEndsOnItsCurve(*entry->m_Element, g_fuzz.m_ElementalFuzz);
-                }
                 m_OuterLength = length;
-                m_OuterOnItsCurves = onCurves || MeasuresJoin(stack, 0, stack.size(), g_fuzz.m_ElementalFuzz);
+                m_OuterOnItsCurves = SamplesItsCurves(stack, 0, stack.size());
             }
             return;
         }
         cut = true;
         CTracePath cycle;
         double length = 0.0;
-        bool onCurves = true;
         CTracePath::Position present = 0;
         for (std::size_t k = from; k < stack.size(); ++k) {
             cycle.Insert(static_cast<CTracePath::Position>(k - from), *stack[k], present);
             length += PieceLength(*stack[k]->m_Element);
-            onCurves = onCurves && PieceEndsOnItsCurve(*stack[k]->m_Element, g_fuzz.m_ElementalFuzz);
             if (stack[k]->m_FarNode != node)
                 reached.erase(stack[k]->m_FarNode);
         }
-        onCurves = onCurves || MeasuresJoin(stack, from, stack.size(), g_fuzz.m_ElementalFuzz);
-        stack.resize(from);
         PointMap points;
         BuildPointDeque(cycle, points);
         LoopPolygon ring;
@@ -505,8 +510,9 @@ void CKrvClosedLoop::MeasureOuterBoundary()
             bestArea = area;
             m_Perimeter = boost::geometry::perimeter(ring);
             m_OuterLength = length;
-            m_OuterOnItsCurves = onCurves;
+            m_OuterOnItsCurves = SamplesItsCurves(stack, from, stack.size());
         }
+        stack.resize(from);
     }
 }
 
