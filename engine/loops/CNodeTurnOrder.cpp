@@ -54,46 +54,44 @@ void CNodeTurnOrder::Collect(double reference, bool counterClockwise, const CKrv
 const CKrvElement* CNodeTurnOrder::FaceTurn(const AcGeVector2d& back, const CKrvElement* arrival,
                                             const Present& present)
 {
-    // The rule keys the arrival first of all; without it at the node the
-    // first turn would be another edge.
-    if (arrival == nullptr || !present(arrival))
-        return nullptr;
-    const double reference = std::atan2(back.y, back.x);
-    std::vector<Order::const_iterator> ahead;
-    Collect(reference, true, arrival, 2, present, ahead);
-    std::vector<Order::const_iterator> behind;
-    Collect(reference, false, arrival, 1, present, behind);
-    if (ahead.empty())
-        return nullptr;
-    const double first = From(reference, ahead[0]);
-    // Tangent to the way back on either side, the rule would put an edge
-    // first or last by its curvature; next to the first, by the tie rule.
-    if (!(first > kClearAngle) || !(From(reference, behind[0]) < kTwoPi - kClearAngle))
-        return nullptr;
-    if (ahead.size() > 1 && !(From(reference, ahead[1]) - first > kClearAngle))
-        return nullptr;
-    return ahead[0]->second;
+    return NextTurn(back, arrival, present, true);
 }
 
 const CKrvElement* CNodeTurnOrder::OutlineTurn(const AcGeVector2d& back, const CKrvElement* arrival,
                                                const Present& present)
 {
-    // As for the face turn: the rule keys the arrival first.
+    return NextTurn(back, arrival, present, false);
+}
+
+const CKrvElement* CNodeTurnOrder::NextTurn(const AcGeVector2d& back, const CKrvElement* arrival,
+                                            const Present& present, bool counterClockwise)
+{
+    // The rule keys the arrival first of all; without it at the node the
+    // first turn would be another edge.
     if (arrival == nullptr || !present(arrival))
         return nullptr;
     const double reference = std::atan2(back.y, back.x);
-    std::vector<Order::const_iterator> behind;
-    Collect(reference, false, arrival, 2, present, behind);
-    std::vector<Order::const_iterator> ahead;
-    Collect(reference, true, arrival, 1, present, ahead);
-    if (behind.empty())
+    std::vector<Order::const_iterator> next;
+    Collect(reference, counterClockwise, arrival, 2, present, next);
+    std::vector<Order::const_iterator> other;
+    Collect(reference, !counterClockwise, arrival, 1, present, other);
+    if (next.empty())
         return nullptr;
-    const double last = From(reference, behind[0]);
-    if (!(last < kTwoPi - kClearAngle) || !(From(reference, ahead[0]) > kClearAngle))
+    // Counter-clockwise angles from the way back.  Tangent to the way back
+    // on either side, the rule would put an edge first or last by its
+    // curvature; next to the chosen one, by the tie rule.
+    const double chosen = From(reference, next[0]);
+    const double beyond = From(reference, other[0]);
+    const bool clearOfBack = counterClockwise ? chosen > kClearAngle && beyond < kTwoPi - kClearAngle
+                                              : chosen < kTwoPi - kClearAngle && beyond > kClearAngle;
+    if (!clearOfBack)
         return nullptr;
-    if (behind.size() > 1 && !(last - From(reference, behind[1]) > kClearAngle))
-        return nullptr;
-    return behind[0]->second;
+    if (next.size() > 1) {
+        const double after = From(reference, next[1]);
+        if (!((counterClockwise ? after - chosen : chosen - after) > kClearAngle))
+            return nullptr;
+    }
+    return next[0]->second;
 }
 
 bool CNodeTurnOrder::StartTurns(const AcGeVector2d& reference, const Present& present, const CKrvElement*& least,

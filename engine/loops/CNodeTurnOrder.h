@@ -66,6 +66,10 @@ private:
     // The counter-clockwise angle of the entry's direction from the
     // reference angle, in [0, 2 pi).
     static double From(double reference, Order::const_iterator it);
+    // The first edge present counter-clockwise (or clockwise) of back,
+    // other than the arrival; null when that is not clear.
+    const CKrvElement* NextTurn(const AcGeVector2d& back, const CKrvElement* arrival, const Present& present,
+                                bool counterClockwise);
     // Up to count edges present other than skip, going counter-clockwise
     // (or clockwise) from the reference angle; the absent ones met go.
     void Collect(double reference, bool counterClockwise, const CKrvElement* skip, std::size_t count,
