@@ -246,6 +246,22 @@ void DenselyMeasured(const AcDbSpline& spline, double& area, double& length)
     area = 0.5 * std::fabs(twice);
 }
 
+// Reads a drawing that holds one spline, with that spline's dense area and
+// length.
+void ReadOneSpline(const std::string& drawing, AcDbDatabase& database, double& area, double& length)
+{
+    DxfReader reader;
+    ASSERT_EQ(reader.readBytes(drawing, database), Acad::eOk);
+    int splines = 0;
+    host::ForEachModelSpaceEntity(&database, [&](const AcDbEntity& entity) {
+        if (const AcDbSpline* spline = AcDbSpline::cast(&entity)) {
+            DenselyMeasured(*spline, area, length);
+            ++splines;
+        }
+    });
+    ASSERT_EQ(splines, 1);
+}
+
 }  // namespace
 
 // Two lines in a V and a circle of radius 0.01875 at its apex, in a drawing
@@ -283,18 +299,9 @@ TEST(DrawingRegions, AShortArcMeasuresItsSectorNotItsChord)
 TEST(DrawingRegions, AWigglySplineMeasuresItsCurveNotItsSamples)
 {
     AcDbDatabase database(true);
-    DxfReader reader;
-    ASSERT_EQ(reader.readBytes(WigglyStar(300), database), Acad::eOk);
     double area = 0.0;
     double length = 0.0;
-    int splines = 0;
-    host::ForEachModelSpaceEntity(&database, [&](const AcDbEntity& entity) {
-        if (const AcDbSpline* spline = AcDbSpline::cast(&entity)) {
-            DenselyMeasured(*spline, area, length);
-            ++splines;
-        }
-    });
-    ASSERT_EQ(splines, 1);
+    ASSERT_NO_FATAL_FAILURE(ReadOneSpline(WigglyStar(300), database, area, length));
     const DrawingRegions result = FindDrawingRegions(database, true);
     acdbSetWorkingDatabase(nullptr);
     ASSERT_EQ(result.regions.size(), 1u);
@@ -304,10 +311,11 @@ TEST(DrawingRegions, AWigglySplineMeasuresItsCurveNotItsSamples)
 
 // Closed splines that wiggle between radius 10 and 12, through fit points
 // or about control points, a little or far more finely than the tolerance
-// divides them (300 fit points, above, are divided more coarsely still).  Their pieces are cut where they cross each other and where
-// they turn back, and tiny pieces collapse into points whose hull edges
-// stand in for them: one region, no sliver beside it, with the curve's own
-// area and length.
+// divides them (300 fit points, above, are divided more coarsely still).
+// Their pieces are cut where they cross each other and where they turn
+// back, and tiny pieces collapse into points whose hull edges stand in for
+// them: one region, no sliver beside it, with the curve's own area and
+// length.
 TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
 {
     const struct {
@@ -323,18 +331,9 @@ TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
     };
     for (const auto& c : cases) {
         AcDbDatabase database(true);
-        DxfReader reader;
-        ASSERT_EQ(reader.readBytes(c.drawing, database), Acad::eOk) << c.name;
         double area = 0.0;
         double length = 0.0;
-        int splines = 0;
-        host::ForEachModelSpaceEntity(&database, [&](const AcDbEntity& entity) {
-            if (const AcDbSpline* spline = AcDbSpline::cast(&entity)) {
-                DenselyMeasured(*spline, area, length);
-                ++splines;
-            }
-        });
-        ASSERT_EQ(splines, 1) << c.name;
+        ASSERT_NO_FATAL_FAILURE(ReadOneSpline(c.drawing, database, area, length)) << c.name;
         const DrawingRegions result = FindDrawingRegions(database, true);
         acdbSetWorkingDatabase(nullptr);
         ASSERT_EQ(result.regions.size(), 1u) << c.name;
@@ -351,14 +350,9 @@ TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
 TEST(DrawingRegions, ASplineRegionBesideItsPiecesSliverMeasuresItsCurve)
 {
     AcDbDatabase database(true);
-    DxfReader reader;
-    ASSERT_EQ(reader.readBytes(WigglyControlStar(250), database), Acad::eOk);
     double area = 0.0;
     double length = 0.0;
-    host::ForEachModelSpaceEntity(&database, [&](const AcDbEntity& entity) {
-        if (const AcDbSpline* spline = AcDbSpline::cast(&entity))
-            DenselyMeasured(*spline, area, length);
-    });
+    ASSERT_NO_FATAL_FAILURE(ReadOneSpline(WigglyControlStar(250), database, area, length));
     const DrawingRegions result = FindDrawingRegions(database, true);
     acdbSetWorkingDatabase(nullptr);
     const Figures obtained = Sorted(result);
