@@ -109,6 +109,9 @@ LRESULT CCommandLineWindow::OnSize(int width, int height)
     int promptWidth = std::max(kPromptWidth, PromptTextWidth() + kPromptMargin);
     promptWidth = std::min(promptWidth, width / 2);
     MoveWindow(m_prompt, 0, historyHeight, promptWidth, kLineHeight, TRUE);
+    // The text stands at the label's right edge: a label that grows must be
+    // painted anew all over, not only where it grew.
+    InvalidateRect(m_prompt, nullptr, TRUE);
     MoveWindow(m_input.Hwnd(), promptWidth + 4, historyHeight, width - promptWidth - 4, kLineHeight, TRUE);
     return 0;
 }

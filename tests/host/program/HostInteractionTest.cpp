@@ -204,6 +204,10 @@ HWND g_commandLine = nullptr;
 std::wstring g_labelText;
 int g_labelWidth = 0;
 int g_labelTextWidth = 0;
+// Dark pixels in the label's picture as the screen shows it: in its first
+// columns, and in all.
+int g_darkAtLabelStart = -1;
+int g_darkInLabel = -1;
 
 void CALLBACK ReadPromptLabel(HWND, UINT, UINT_PTR timer, DWORD)
 {
@@ -224,6 +228,30 @@ void CALLBACK ReadPromptLabel(HWND, UINT, UINT_PTR timer, DWORD)
         SIZE extent{};
         GetTextExtentPoint32W(dc.Get(), text, static_cast<int>(g_labelText.size()), &extent);
         g_labelTextWidth = extent.cx;
+        // The command line as the user sees it now, without a repaint first:
+        // a label painted at its old width shows the text cut off at its
+        // left edge.
+        tk::CBitmap picture(host::CaptureScreenOver(g_commandLine));
+        if (picture) {
+            host::SaveBitmapPng(picture.Get(), L"command-line-prompt.png");
+            RECT frame{};
+            GetWindowRect(g_commandLine, &frame);
+            RECT label{};
+            GetWindowRect(child, &label);
+            tk::CMemoryDC memory(nullptr);
+            tk::CSelectObject select(memory.Get(), picture.Get());
+            g_darkAtLabelStart = 0;
+            g_darkInLabel = 0;
+            for (LONG y = label.top; y < label.bottom; ++y) {
+                for (LONG x = label.left; x < label.right; ++x) {
+                    const COLORREF c = GetPixel(memory.Get(), x - frame.left, y - frame.top);
+                    if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 300)
+                        continue;
+                    ++g_darkInLabel;
+                    g_darkAtLabelStart += x < label.left + 3 ? 1 : 0;
+                }
+            }
+        }
     }
     host::InputQueue::instance().pushCancel();
 }
@@ -250,6 +278,8 @@ TEST_F(HostInteractionTest, TheCommandLineShowsALongPromptWhole)
     EXPECT_GT(g_labelTextWidth, 260) << "longer than the label's usual width";
     EXPECT_GE(g_labelWidth, g_labelTextWidth);
     EXPECT_LE(g_labelWidth, 500) << "at most half the window";
+    EXPECT_GT(g_darkInLabel, 100) << "the prompt is written";
+    EXPECT_EQ(g_darkAtLabelStart, 0) << "its first letter is not cut off (command-line-prompt.png)";
 }
 
 namespace {
