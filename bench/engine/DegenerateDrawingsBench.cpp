@@ -40,7 +40,15 @@
 //   at a fixed tolerance of 0.1 keeps all n (its sampling step grows with
 //   n from about 200 circles on, as the concentric circles' does);
 // - star: n lines through one point, from side to side of a square around
-//   it: 2n sectors;
+//   it: 2n sectors.  Neighbouring lines are pi / n apart, so they stay
+//   within one automatic tolerance (the diagonal / 1800, about 0.031) of
+//   each other out to 0.031 n / pi from the centre: from about 2048 lines
+//   on that is the whole line (the square's half side is 20), and each
+//   line comes within the tolerance of a number of others that grows with
+//   n (4.5k regions for 2048 lines, not 4096; 29,966 for 16,000).  Those
+//   pairs must be tried and grow as n^2, as the concentric circles' do.
+//   At a fixed tolerance of 0.002 (AtFixedTolerance) the lines' ends stay
+//   apart up to 16,000 lines and every size keeps its 2n sectors;
 // - identical bulged polylines: n copies of one closed polyline with arcs;
 // - cut parabola: a quadratic spline over its chord, cut into n regions by
 //   vertical lines; the default spline mode rebuilds the spline from
@@ -287,6 +295,7 @@ ZONIMAX_FAMILY(ConcentricEllipses, 25, 128);
 ZONIMAX_FAMILY(CirclesThroughAPoint, 100, 3200);
 ZONIMAX_FIXED_TOLERANCE(CirclesThroughAPoint, 0.1, 256, 2048);
 ZONIMAX_FAMILY(Star, 125, 16000);
+ZONIMAX_FIXED_TOLERANCE(Star, 0.002, 1024, 16000);
 ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);
 ZONIMAX_FAMILY(CutParabola, 25, 200);
 ZONIMAX_FAMILY(ScaledInserts, 1000, 8000);
