@@ -588,6 +588,23 @@ double CKrvClosedLoop::GetPerimeter()
     return m_PerimeterCache;
 }
 
+bool CKrvClosedLoop::MeasuresOneCurve() const
+{
+    if (m_Path.Empty())
+        return false;
+    const AcGeCurve2d* curve = m_Path.First().m_Element->m_TrueCurve.m_Curve.get();
+    if (curve == nullptr)
+        return false;
+    std::vector<const CKrvBoundaryNode*> entries;
+    entries.reserve(m_Path.Size());
+    for (const auto& step : m_Path.ByPosition()) {
+        if (step.second.m_Element->m_TrueCurve.m_Curve.get() != curve)
+            return false;
+        entries.push_back(&step.second);
+    }
+    return MeasuresJoin(entries, 0, entries.size(), g_fuzz.m_ElementalFuzz);
+}
+
 void CKrvClosedLoop::Measure(double& area, double& length) const
 {
     // The face alone is measured once: its caches are reset once the

@@ -66,6 +66,12 @@ public:
     double SignedArea() const { return m_SignedArea; }
     double GetArea();
     double GetPerimeter();
+    // Whether the walk's pieces all stand for parts of one curve and those
+    // parts join end to end: the curve area is then the measure of one
+    // closed path along that curve, whatever the pieces do between their
+    // points.  A closed element's loop and a walk with a piece that measures
+    // itself answer no.
+    bool MeasuresOneCurve() const;
     void Measure(double& area, double& length) const;
     bool IsIsland() const { return m_IslandFlag != 0; }
     void ResetCaches();

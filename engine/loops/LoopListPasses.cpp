@@ -380,8 +380,15 @@ std::vector<std::size_t> NearestEnclosingLoops(const KeyedLoops& keyed)
 int RemoveSmallLoops(LoopList& loops, double threshold)
 {
     for (auto it = loops.begin(); it != loops.end();) {
-        // A loop that cannot be measured has -1 and goes as well.
-        if (it->GetArea() < threshold) {
+        // A loop that cannot be measured has -1 and goes as well.  So does
+        // one whose pieces measure parts of one curve that join end to end
+        // and enclose less than the threshold, whatever its ring holds:
+        // pieces that cut across the wiggles of a spline cross each other
+        // and leave slivers between them, along which the curve runs out and
+        // back.  Their area is the ring's, as a measure of nothing is more
+        // than half off it, yet one closed path along one curve is measured
+        // exactly, and only a curve that bounds a region encloses one.
+        if (it->GetArea() < threshold || (std::fabs(it->m_CurveArea) < threshold && it->MeasuresOneCurve())) {
             it = loops.erase(it);
             continue;
         }

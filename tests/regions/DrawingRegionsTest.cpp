@@ -200,10 +200,12 @@ std::string WigglyControlStar(int n)
     return "0\nSECTION\n2\nENTITIES\n" + record + "0\nENDSEC\n0\nEOF\n";
 }
 
-// The area and length of a spline, span by span with a rule far finer than
-// its wiggles: the area's integrand is a polynomial on each span of a
-// non-rational spline, which the rule integrates exactly.
-void DenselyMeasured(const AcDbSpline& spline, double& area, double& length)
+// The area and length of a spline, or of its part between two parameters,
+// span by span with a rule far finer than its wiggles: the area's integrand
+// is a polynomial on each span of a non-rational spline, which the rule
+// integrates exactly.
+void DenselyMeasured(const AcDbSpline& spline, double& area, double& length, double lower = -HUGE_VAL,
+                     double upper = HUGE_VAL)
 {
     int degree = 0;
     bool rational = false;
@@ -235,10 +237,12 @@ void DenselyMeasured(const AcDbSpline& spline, double& area, double& length)
     double twice = 0.0;
     length = 0.0;
     for (int i = 0; i + 1 < knots.length(); ++i) {
-        const double step = (knots[i + 1] - knots[i]) / parts;
+        const double begin = std::max(knots[i], lower);
+        const double end = std::min(knots[i + 1], upper);
+        const double step = (end - begin) / parts;
         for (int k = 0; step > 0.0 && k < parts; ++k) {
-            const double from = knots[i] + k * step;
-            const double to = k + 1 == parts ? knots[i + 1] : from + step;
+            const double from = begin + k * step;
+            const double to = k + 1 == parts ? end : from + step;
             twice += Rule::integrate(sweep, from, to);
             length += Rule::integrate(speed, from, to);
         }
@@ -315,7 +319,9 @@ TEST(DrawingRegions, AWigglySplineMeasuresItsCurveNotItsSamples)
 // Their pieces are cut where they cross each other and where they turn
 // back, and tiny pieces collapse into points whose hull edges stand in for
 // them: one region, no sliver beside it, with the curve's own area and
-// length.
+// length.  Pieces that cut across the wiggles cross each other and leave
+// slivers between them at some counts (190 fit points on): the curve runs
+// along those slivers and back, enclosing nothing, and they are no regions.
 TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
 {
     const struct {
@@ -324,9 +330,13 @@ TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
     } cases[] = {
         {"20 fit points", WigglyStar(20)},
         {"100 fit points", WigglyStar(100)},
+        {"190 fit points", WigglyStar(190)},
         {"200 fit points", WigglyStar(200)},
+        {"220 fit points", WigglyStar(220)},
+        {"240 fit points", WigglyStar(240)},
         {"80 control points", WigglyControlStar(80)},
         {"100 control points", WigglyControlStar(100)},
+        {"350 control points", WigglyControlStar(350)},
         {"400 control points", WigglyControlStar(400)},
     };
     for (const auto& c : cases) {
@@ -345,8 +355,8 @@ TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
 // A star of 250 control points whose pieces cross each other at the seam
 // of the spline and twice more, leaving a sliver between them beside the
 // region (pieces cut across the wiggles: the sliver is theirs, not the
-// spline's, and the curve measured along it encloses nothing); the region
-// itself has the curve's own area and length.
+// spline's, and the curve measured along it encloses nothing, so it is no
+// region); the region itself has the curve's own area and length.
 TEST(DrawingRegions, ASplineRegionBesideItsPiecesSliverMeasuresItsCurve)
 {
     AcDbDatabase database(true);
@@ -356,9 +366,112 @@ TEST(DrawingRegions, ASplineRegionBesideItsPiecesSliverMeasuresItsCurve)
     const DrawingRegions result = FindDrawingRegions(database, true);
     acdbSetWorkingDatabase(nullptr);
     const Figures obtained = Sorted(result);
-    ASSERT_FALSE(obtained.areas.empty());
+    ASSERT_EQ(obtained.areas.size(), 1u);
     EXPECT_NEAR(obtained.areas.back(), area, 1e-9 * area);
     EXPECT_NEAR(obtained.perimeters.back(), length, 1e-9 * length);
+}
+
+namespace {
+
+std::string Drawing(const std::string& records)
+{
+    return "0\nSECTION\n2\nENTITIES\n" + records + "0\nENDSEC\n0\nEOF\n";
+}
+
+std::string CircleRecord(double x, double y, double radius)
+{
+    return (boost::format("0\nCIRCLE\n10\n%.17g\n20\n%.17g\n30\n0\n40\n%.17g\n") % x % y % radius).str();
+}
+
+// A single Bezier span of the given degree through its control points.
+std::string BezierRecord(const std::vector<AcGePoint2d>& points)
+{
+    const int degree = static_cast<int>(points.size()) - 1;
+    std::string record = (boost::format("0\nSPLINE\n70\n8\n71\n%d\n") % degree).str();
+    for (int i = 0; i <= degree; ++i)
+        record += "40\n0\n";
+    for (int i = 0; i <= degree; ++i)
+        record += "40\n1\n";
+    for (const AcGePoint2d& p : points)
+        record += (boost::format("10\n%.17g\n20\n%.17g\n30\n0\n") % p.x % p.y).str();
+    return record;
+}
+
+}  // namespace
+
+// Small regions whose curves enclose them, a few times the smallest area a
+// region keeps, stay with their own measures, whichever of their curves
+// stand in for others: a circle, a lens between two circles, a thin sliver
+// between a parabola and its chord, and the curl of a spline that crosses
+// itself, the region of one curve that comes back through a node.
+TEST(DrawingRegions, SmallRegionsOfCurvesStay)
+{
+    const double pi = 3.14159265358979323846;
+    // Circles of radius r whose centres lie d apart.
+    const double r = 0.1;
+    const double d = 0.198;
+    const double lens = 2.0 * r * r * std::acos(d / (2.0 * r)) - 0.5 * d * std::sqrt(4.0 * r * r - d * d);
+    const double lensArc = 2.0 * r * std::acos(d / (2.0 * r));
+    // The parabola (c t, 4 h t (1 - t)) over its chord c.
+    const double c = 1.0;
+    const double h = 0.002;
+    const double parabola = 0.5 * (std::sqrt(c * c + 16.0 * h * h) + c * c / (4.0 * h) * std::asinh(4.0 * h / c));
+    // A cubic symmetric about the x-axis crosses itself where it meets the
+    // axis away from its middle: its curl runs between two parameters that
+    // add up to 1.
+    const double k = 0.02;
+    const std::string curl = Drawing(BezierRecord({{0.0, -k}, {3.0 * k, 2.0 * k}, {3.0 * k, -2.0 * k}, {0.0, k}}));
+    double curlArea = 0.0;
+    double curlLength = 0.0;
+    {
+        AcDbDatabase database(true);
+        DxfReader reader;
+        ASSERT_EQ(reader.readBytes(curl, database), Acad::eOk);
+        host::ForEachModelSpaceEntity(&database, [&](const AcDbEntity& entity) {
+            const AcDbSpline* spline = AcDbSpline::cast(&entity);
+            if (spline == nullptr)
+                return;
+            double below = 0.01;
+            double above = 0.3;
+            for (int i = 0; i < 100; ++i) {
+                AcGePoint3d p;
+                spline->getPointAtParam(0.5 * (below + above), p);
+                (p.y < 0.0 ? below : above) = 0.5 * (below + above);
+            }
+            DenselyMeasured(*spline, curlArea, curlLength, below, 1.0 - below);
+        });
+        ASSERT_GT(curlArea, 1e-4);
+    }
+    const struct {
+        const char* name;
+        std::string drawing;
+        std::vector<double> areas;
+        std::vector<double> perimeters;
+    } cases[] = {
+        {"a circle", Drawing(CircleRecord(0.0, 0.0, 0.003)), {pi * 0.003 * 0.003}, {2.0 * pi * 0.003}},
+        {"a lens between two circles",
+         Drawing(CircleRecord(0.0, 0.0, r) + CircleRecord(d, 0.0, r)),
+         {lens, pi * r * r - lens, pi * r * r - lens},
+         {2.0 * lensArc, 2.0 * pi * r, 2.0 * pi * r}},
+        {"a sliver between a parabola and its chord",
+         Drawing(BezierRecord({{0.0, 0.0}, {0.5 * c, 2.0 * h}, {c, 0.0}}) +
+                 (boost::format("0\nLINE\n10\n0\n20\n0\n30\n0\n11\n%.17g\n21\n0\n31\n0\n") % c).str()),
+         {2.0 / 3.0 * c * h},
+         {c + parabola}},
+        {"the curl of a spline", curl, {curlArea}, {curlLength}},
+    };
+    for (const auto& e : cases) {
+        AcDbDatabase database(true);
+        DxfReader reader;
+        ASSERT_EQ(reader.readBytes(e.drawing, database), Acad::eOk) << e.name;
+        const Figures obtained = Sorted(FindDrawingRegions(database, true));
+        acdbSetWorkingDatabase(nullptr);
+        ASSERT_EQ(obtained.areas.size(), e.areas.size()) << e.name;
+        for (std::size_t i = 0; i < e.areas.size(); ++i) {
+            EXPECT_NEAR(obtained.areas[i], e.areas[i], 1e-9 * e.areas[i]) << e.name << ", region " << i;
+            EXPECT_NEAR(obtained.perimeters[i], e.perimeters[i], 1e-9 * e.perimeters[i]) << e.name << ", region " << i;
+        }
+    }
 }
 
 // Drawings the fuzzer found slow: a mangled drawing whose circles in scaled
