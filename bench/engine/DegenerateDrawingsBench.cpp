@@ -6,6 +6,8 @@
 // family whose times grow faster stands out in the RMS column.
 //
 // - identical lines: a unit square whose every side is drawn n / 4 times;
+// - identical rings: a circle and an ellipse across it, each drawn n / 2
+//   times;
 // - overlapping segments: a box whose bottom is n segments, each overlapping
 //   the next by half;
 // - concentric circles: n circles about one centre;
@@ -133,6 +135,14 @@ void IdenticalLines(Drawing& d, int n)
         d.Line(1, 0, 1, 1);
         d.Line(1, 1, 0, 1);
         d.Line(0, 1, 0, 0);
+    }
+}
+
+void IdenticalRings(Drawing& d, int n)
+{
+    for (int k = 0; k < n / 2; ++k) {
+        d.Add(new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 3));
+        d.Add(new AcDbEllipse(AcGePoint3d(1, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(4, 0, 0), 0.5, 0.0, 2 * kPi));
     }
 }
 
@@ -286,6 +296,7 @@ void Run(benchmark::State& state, const Family& family, double tolerance = 0.0)
         ->Unit(benchmark::kMillisecond)
 
 ZONIMAX_FAMILY(IdenticalLines, 250, 2000);
+ZONIMAX_FAMILY(IdenticalRings, 50, 800);
 ZONIMAX_FAMILY(OverlappingSegments, 125, 1000);
 ZONIMAX_FAMILY(ConcentricCircles, 100, 1600);
 ZONIMAX_FIXED_TOLERANCE(ConcentricCircles, 0.1, 256, 2048);

@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
 #include <boost/format.hpp>
 
 #include "core/DebugOutput.h"
+#include "core/Globals.h"
 #include "core/KrvException.h"
 #include "engine/elements/AbortPoll.h"
 #include "engine/elements/CPointGrid.h"
 #include "engine/elements/ElementSplit.h"
 #include "engine/elements/FuzzValues.h"
 #include "engine/elements/PlaneGeometry.h"
+#include "host/geometry/AcGeCircArc2d.h"
+#include "host/geometry/AcGeEllipArc2d.h"
 
 namespace {
 
@@ -59,29 +63,122 @@ int SimplifyElementList(ElementList& list)
 
 namespace {
 
-bool SamePoint(const AcGePoint3d& a, const AcGePoint3d& b)
+bool SamePoint(const AcGePoint2d& a, const AcGePoint2d& b)
 {
-    return AcGePoint2d(a.x, a.y).distanceTo(AcGePoint2d(b.x, b.y)) <= g_fuzz.m_ElementalFuzz;
+    return a.distanceTo(b) <= g_fuzz.m_ElementalFuzz;
 }
 
-// Lines and arcs only: their ends and midpoint fix them (two arcs of one
-// circle between the same ends differ in their midpoints).
+bool SamePoint(const AcGePoint3d& a, const AcGePoint3d& b)
+{
+    return SamePoint(AcGePoint2d(a.x, a.y), AcGePoint2d(b.x, b.y));
+}
+
+bool MayRepeat(const CKrvElement& element)
+{
+    switch (element.m_Kind) {
+    case kKindLine:
+    case kKindArc:
+    case kKindEllipse:
+        return element.m_Curve != nullptr;
+    case kKindCircle:
+        return element.m_Curve && element.m_Curve->type() == AcGe::kCircArc2d;
+    default:
+        return false;
+    }
+}
+
+// A circle, or an ellipse that closes: where it starts says nothing of it.
+bool IsRing(const CKrvElement& element)
+{
+    return element.m_Kind == kKindCircle || (element.m_Kind == kKindEllipse && element.m_Curve->isClosed(g_exactTol));
+}
+
+AcGePoint2d RingCentre(const CKrvElement& element)
+{
+    if (element.m_Kind == kKindCircle)
+        return static_cast<const AcGeCircArc2d&>(*element.m_Curve).center();
+    return static_cast<const AcGeEllipArc2d&>(*element.m_Curve).center();
+}
+
+// The point at a share of the element's parameter range.
+AcGePoint2d PointAtShare(const CKrvElement& element, double share)
+{
+    const AcGeInterval interval = element.Interval();
+    return element.m_Curve->evalPoint(interval.lowerBound() + share * interval.length());
+}
+
+// Two elliptical arcs with the same ends that also pass through the same
+// points at every eighth of their ranges, one of them read backwards when
+// it runs the other way: five points fix a conic.
+bool SameArcPoints(const CKrvElement& a, const CKrvElement& b, bool backwards)
+{
+    for (int k = 1; k < 8; ++k) {
+        const double share = k / 8.0;
+        if (!SamePoint(PointAtShare(a, share), PointAtShare(b, backwards ? 1.0 - share : share)))
+            return false;
+    }
+    return true;
+}
+
+// Every eighth of the ring a on the ring b.  The two share their centre,
+// and a conic about a given centre is fixed by three of its points none
+// of which is opposite another: the eighths are four pairs of opposite
+// points, and any three pairs fix b.
+bool RingOnRing(const CKrvElement& a, const CKrvElement& b)
+{
+    for (int k = 0; k < 8; ++k) {
+        const AcGePoint2d p = PointAtShare(a, k / 8.0);
+        if (!SamePoint(p, b.m_Curve->closestPointTo(p)))
+            return false;
+    }
+    return true;
+}
+
+// A line is fixed by its ends; an arc by its ends and midpoint (two arcs
+// of one circle between the same ends differ in their midpoints); a
+// circle or closed ellipse by its centre and its points, wherever it
+// starts, and one may repeat the other.
 bool RepeatsCurve(const CKrvElement& a, const CKrvElement& b)
 {
-    if (a.m_Kind != b.m_Kind || !a.m_Curve || !b.m_Curve)
+    if (!MayRepeat(a) || !MayRepeat(b))
+        return false;
+    if (IsRing(a) || IsRing(b)) {
+        if (!IsRing(a) || !IsRing(b) || !SamePoint(RingCentre(a), RingCentre(b)))
+            return false;
+        if (a.m_Kind == kKindCircle && b.m_Kind == kKindCircle)
+            return std::fabs(static_cast<const AcGeCircArc2d&>(*a.m_Curve).radius() -
+                             static_cast<const AcGeCircArc2d&>(*b.m_Curve).radius()) <= g_fuzz.m_ElementalFuzz;
+        return RingOnRing(a, b) && RingOnRing(b, a);
+    }
+    if (a.m_Kind != b.m_Kind)
         return false;
     const AcGePoint3d a0 = a.EndPoint(0);
     const AcGePoint3d a1 = a.EndPoint(1);
     const AcGePoint3d b0 = b.EndPoint(0);
     const AcGePoint3d b1 = b.EndPoint(1);
-    const bool sameEnds = (SamePoint(a0, b0) && SamePoint(a1, b1)) || (SamePoint(a0, b1) && SamePoint(a1, b0));
-    if (!sameEnds)
+    const bool forwards = SamePoint(a0, b0) && SamePoint(a1, b1);
+    const bool backwards = SamePoint(a0, b1) && SamePoint(a1, b0);
+    if (!forwards && !backwards)
         return false;
     if (a.m_Kind == kKindLine)
         return true;
-    const AcGePoint2d am = a.MidPoint();
-    const AcGePoint2d bm = b.MidPoint();
-    return am.distanceTo(bm) <= g_fuzz.m_ElementalFuzz;
+    if (a.m_Kind == kKindEllipse)
+        return (forwards && SameArcPoints(a, b, false)) || (backwards && SameArcPoints(a, b, true));
+    return SamePoint(a.MidPoint(), b.MidPoint());
+}
+
+// Where a copy is looked for: a ring's centre, the ends of the others (a
+// copy may run either way round).
+void AddRepeatKeys(const CKrvElement& element, std::size_t position, std::vector<CGridItem>& items)
+{
+    if (IsRing(element)) {
+        items.push_back(CGridItem{RingCentre(element), position});
+        return;
+    }
+    const AcGePoint3d start = element.EndPoint(0);
+    items.push_back(CGridItem{AcGePoint2d(start.x, start.y), position});
+    const AcGePoint3d end = element.EndPoint(1);
+    items.push_back(CGridItem{AcGePoint2d(end.x, end.y), position});
 }
 
 }  // namespace
@@ -90,14 +187,14 @@ int RemoveRepeatedElements(ElementList& list)
 {
     std::vector<ElementPos> positions;
     std::vector<CGridItem> items;
+    // The first key of each element, which its own query starts from.
+    std::vector<std::size_t> firstKey;
     for (auto it = list.begin(); it != list.end(); ++it) {
         const CKrvElement& element = **it;
-        if ((element.m_Kind != kKindLine && element.m_Kind != kKindArc) || !element.m_Curve)
+        if (!MayRepeat(element))
             continue;
-        const AcGePoint3d start = element.EndPoint(0);
-        items.push_back(CGridItem{AcGePoint2d(start.x, start.y), positions.size()});
-        const AcGePoint3d end = element.EndPoint(1);
-        items.push_back(CGridItem{AcGePoint2d(end.x, end.y), positions.size()});
+        firstKey.push_back(items.size());
+        AddRepeatKeys(element, positions.size(), items);
         positions.push_back(it);
     }
     if (positions.size() < 2)
@@ -112,7 +209,7 @@ int RemoveRepeatedElements(ElementList& list)
             if (repeated[i])
                 continue;
             PollAbort();
-            grid.QueryNear(2 * i, g_fuzz.m_ElementalFuzz, found);
+            grid.QueryNear(firstKey[i], g_fuzz.m_ElementalFuzz, found);
             for (CGridItem* item : found) {
                 const std::size_t j = item->m_Payload;
                 if (j != i && !repeated[j] && RepeatsCurve(**positions[i], **positions[j]))

@@ -32,9 +32,13 @@ int CollapseTinyElements(ElementList& list);
 int RemoveCoincidentPoints(ElementList& list);
 int FindCoincidentPoints(ElementList& list, double radius, CoincidentPointSet& result);
 int FlattenNearlyStraightArcs(ElementList& list);
-// Drops every line or arc that repeats another one (the same ends, either
-// way round, and the same midpoint, within m_ElementalFuzz): a curve drawn
-// again over itself bounds nothing new.  Returns how many went.
+// Drops every line, arc, circle or elliptical arc that repeats another one
+// within m_ElementalFuzz (a line the same ends, either way round; an arc
+// those and its midpoint; an elliptical arc its ends and the points at
+// every eighth of its range; a circle or closed ellipse its centre and
+// its points, wherever it starts, so an ellipse may repeat a circle): a
+// curve drawn again over itself bounds nothing new.  Returns how many
+// went.
 int RemoveRepeatedElements(ElementList& list);
 int SplitElementsAtLeftmost(ElementList& list);
 int MoveElementsOfKind(ElementList& source, std::int16_t kind, ElementList& target);

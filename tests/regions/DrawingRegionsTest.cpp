@@ -16,6 +16,7 @@
 #include "host/database/AcDbBlockTableRecord.h"
 #include "host/database/AcDbCircle.h"
 #include "host/database/AcDbDatabase.h"
+#include "host/database/AcDbEllipse.h"
 #include "host/database/AcDbEntity.h"
 #include "host/database/AcDbLine.h"
 #include "host/database/AcDbPolyline.h"
@@ -735,6 +736,61 @@ TEST(DrawingRegions, CirclesThroughOnePointCrossingPairwiseBoundEveryFace)
 // hole is the next ring in; it counts every ring inside it among its
 // islands, however deep.  With island detection off only the outermost
 // rings stay, whole.
+// A ring drawn again over itself bounds what it bounds once, whatever its
+// copies' kinds and starting points: an ellipse drawn from either end of
+// its axis, a circle drawn as an ellipse of ratio 1, a circle and an
+// ellipse across it each drawn 60 times.
+TEST(DrawingRegions, RingsDrawnAgainOverThemselvesBoundWhatTheyBoundOnce)
+{
+    const double pi = 3.14159265358979323846;
+    const auto circle = [](double r) { return new AcDbCircle(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, r); };
+    const auto ellipse = [pi](double cx, const AcGeVector3d& major, double ratio) {
+        return new AcDbEllipse(AcGePoint3d(cx, 0, 0), AcGeVector3d::kZAxis, major, ratio, 0.0, 2 * pi);
+    };
+    const auto acrossOnce = [&](AcDbDatabase& d) {
+        AddToModelSpace(d, circle(3));
+        AddToModelSpace(d, ellipse(1, AcGeVector3d(3.5, 0, 0), 1.5 / 3.5));
+    };
+    AcDbDatabase once(true);
+    acrossOnce(once);
+    const Figures across = Sorted(FindDrawingRegions(once, true));
+    acdbSetWorkingDatabase(nullptr);
+    ASSERT_EQ(across.areas.size(), 3u);
+    const struct {
+        const char* name;
+        std::function<void(AcDbDatabase&)> draw;
+        std::vector<double> areas;
+    } cases[] = {
+        {"an ellipse from either end of its axis",
+         [&](AcDbDatabase& d) {
+             AddToModelSpace(d, ellipse(0, AcGeVector3d(2, 0, 0), 0.5));
+             AddToModelSpace(d, ellipse(0, AcGeVector3d(-2, 0, 0), 0.5));
+         },
+         {2 * pi}},
+        {"a circle and an ellipse of ratio 1 over it",
+         [&](AcDbDatabase& d) {
+             AddToModelSpace(d, circle(2));
+             AddToModelSpace(d, ellipse(0, AcGeVector3d(0, 2, 0), 1.0));
+         },
+         {4 * pi}},
+        {"a circle and an ellipse across it, 60 times each",
+         [&](AcDbDatabase& d) {
+             for (int k = 0; k < 60; ++k)
+                 acrossOnce(d);
+         },
+         across.areas},
+    };
+    for (const auto& c : cases) {
+        AcDbDatabase database(true);
+        c.draw(database);
+        const Figures obtained = Sorted(FindDrawingRegions(database, true));
+        acdbSetWorkingDatabase(nullptr);
+        EXPECT_EQ(obtained.areas.size(), c.areas.size()) << c.name;
+        for (std::size_t i = 0; i < c.areas.size() && i < obtained.areas.size(); ++i)
+            EXPECT_NEAR(obtained.areas[i], c.areas[i], 1e-9 * c.areas[i]) << c.name << ", region " << i;
+    }
+}
+
 TEST(DrawingRegions, NestedRingsAreAnnuliThatCountEveryRingInside)
 {
     const double pi = 3.14159265358979323846;

@@ -329,10 +329,21 @@ TEST_F(ElementCleanupTest, CleanElementListFromDatabaseCurves)
 
 }  // namespace
 
-// A line or arc drawn again over itself, either way round, goes before the
-// split; what only shares its ends (the other arc of the circle) or only
-// overlaps stays.
-TEST_F(ElementCleanupTest, RepeatedLinesAndArcsGoBeforeTheSplit)
+// An elliptical arc about a centre whose major axis is turned from the x
+// axis by the given angle, counter-clockwise from that axis or clockwise.
+std::unique_ptr<CKrvElement> MakeEllipseAbout(double cx, double cy, double a, double b, double start, double end,
+                                              bool clockwise = false, double turn = 0.0)
+{
+    const AcGeVector2d major(std::cos(turn), std::sin(turn));
+    const AcGeVector2d minor = clockwise ? AcGeVector2d(major.y, -major.x) : AcGeVector2d(-major.y, major.x);
+    return CKrvElement::FromCurve2d(
+        std::make_unique<AcGeEllipArc2d>(AcGePoint2d(cx, cy), major, minor, a, b, start, end), kKindEllipse);
+}
+
+// A curve drawn again over itself, either way round, goes before the split;
+// what only shares its ends (the other arc of the circle), only overlaps,
+// or passes through the same few points stays.
+TEST_F(ElementCleanupTest, RepeatedCurvesGoBeforeTheSplit)
 {
     struct Case {
         const char* name;
@@ -367,6 +378,61 @@ TEST_F(ElementCleanupTest, RepeatedLinesAndArcsGoBeforeTheSplit)
          [&](ElementList& l) {
              l.push_back(MakeLine(2, 0, 0, 2));
              l.push_back(MakeArc(0, 0, 2, 0, pi / 2));
+         },
+         0, 2},
+        {"a circle drawn 40 times, one a little larger and one about another centre",
+         [](ElementList& l) {
+             for (int k = 0; k < 40; ++k)
+                 l.push_back(MakeCircle(1, 2, 3));
+             l.push_back(MakeCircle(1, 2, 3 + 3e-5));
+             l.push_back(MakeCircle(1, 2 + 3e-5, 3));
+         },
+         39, 3},
+        {"a whole ellipse drawn 30 times",
+         [&](ElementList& l) {
+             for (int k = 0; k < 30; ++k)
+                 l.push_back(MakeEllipseAbout(0, 0, 2, 1, 0, 2 * pi));
+         },
+         29, 1},
+        {"an elliptical arc drawn again the other way round",
+         [&](ElementList& l) {
+             l.push_back(MakeEllipseAbout(0, 0, 2, 1, 0, pi));
+             l.push_back(MakeEllipseAbout(0, 0, 2, 1, pi, 2 * pi, true));
+         },
+         1, 1},
+        // Both pass through (2, 0), (0, 1) and (-2, 0) at the start, middle
+        // and end of their ranges, and part between.
+        {"two elliptical arcs through the same ends and midpoint",
+         [&](ElementList& l) {
+             l.push_back(MakeEllipseAbout(0, 0, 2, 1, 0, pi));
+             l.push_back(MakeEllipseAbout(0, -1, 2 / std::sqrt(0.75), 2, pi / 6, 5 * pi / 6));
+         },
+         0, 2},
+        {"a whole ellipse drawn again from the other end of its axis, and the other way round",
+         [&](ElementList& l) {
+             l.push_back(MakeEllipseAbout(1, 2, 2, 1, 0, 2 * pi));
+             l.push_back(MakeEllipseAbout(1, 2, 2, 1, 0, 2 * pi, false, pi));
+             l.push_back(MakeEllipseAbout(1, 2, 2, 1, 0, 2 * pi, true, 0.3 * pi));
+         },
+         1, 2},
+        {"a circle, an ellipse of ratio 1 over it and one a little larger",
+         [&](ElementList& l) {
+             l.push_back(MakeCircle(1, 2, 3));
+             l.push_back(MakeEllipseAbout(1, 2, 3, 3, 0, 2 * pi, false, 1.0));
+             l.push_back(MakeEllipseAbout(1, 2, 3 + 3e-5, 3 + 3e-5, 0, 2 * pi));
+         },
+         1, 2},
+        {"a whole ellipse, the same turned a quarter and one turned a little",
+         [&](ElementList& l) {
+             l.push_back(MakeEllipseAbout(0, 0, 2, 1, 0, 2 * pi));
+             l.push_back(MakeEllipseAbout(0, 0, 2, 1, 0, 2 * pi, false, pi / 2));
+             l.push_back(MakeEllipseAbout(0, 0, 2, 1, 0, 2 * pi, false, 1e-4));
+         },
+         0, 3},
+        {"a whole ellipse and its wider copy",
+         [&](ElementList& l) {
+             l.push_back(MakeEllipseAbout(0, 0, 2, 1, 0, 2 * pi));
+             l.push_back(MakeEllipseAbout(0, 0, 2, 1.001, 0, 2 * pi));
          },
          0, 2},
     };

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -15,6 +16,8 @@
 #include "core/CSettingsData.h"
 #include "engine/elements/CToleranceSetup.h"
 #include "engine/elements/EngineThreads.h"
+#include "host/geometry/AcGeKnotVector.h"
+#include "host/geometry/AcGeNurbCurve2d.h"
 #include "tests/engine/loops/LoopsTestSupport.h"
 
 namespace {
@@ -43,9 +46,20 @@ TEST_F(FindRegionsTest, TheReportSaysWhatWasLeftOutAndWhy)
         {"the same without islands",
          [](ElementList& l) { AddCentredSquare(l, 0, 0, 10); AddCentredSquare(l, 0, 0, 4); }, false, 1,
          with([](CRegionReport& r) { r.m_IslandsDropped = 1; })},
-        {"an ellipse drawn twice",
-         [](ElementList& l) { l.push_back(MakeEllipse(0, 0, 2, 1)); l.push_back(MakeEllipse(0, 0, 2, 1)); }, true, 1,
-         with([](CRegionReport& r) { r.m_DuplicateClosed = 1; })},
+        // Copies of lines, arcs, circles and ellipses go before the split;
+        // a closed spline's goes with the closed elements.
+        {"a closed spline drawn twice",
+         [](ElementList& l) {
+             for (int k = 0; k < 2; ++k) {
+                 AcGePoint2dArray points;
+                 for (const AcGePoint2d& p : {AcGePoint2d(0, 0), AcGePoint2d(4, 0), AcGePoint2d(4, 4), AcGePoint2d(0, 4)})
+                     points.append(p);
+                 const double knots[5] = {0, 1, 2, 3, 4};
+                 l.push_back(CKrvElement::FromCurve2d(
+                     std::make_unique<AcGeNurbCurve2d>(3, AcGeKnotVector(5, knots), points, true), kKindSpline));
+             }
+         },
+         true, 1, with([](CRegionReport& r) { r.m_DuplicateClosed = 1; })},
         {"a square too small to count beside a room",
          [](ElementList& l) { AddCentredSquare(l, 0, 0, 10); AddCentredSquare(l, 20, 0, 0.002); }, true, 1,
          with([](CRegionReport& r) { r.m_SmallLoops = 1; })},
