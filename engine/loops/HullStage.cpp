@@ -1,6 +1,7 @@
 #include "engine/loops/HullStage.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -286,8 +287,9 @@ void AgreeOnCurveParams(ElementList& elements)
         const AcGeCurve2d* m_Curve;
         AcGePoint2d m_Point;
         double* m_Param;
-        // The piece's parameter at its other end.
+        // The piece's parameter and point at its other end.
         const double* m_Other;
+        AcGePoint2d m_OtherPoint;
     };
     std::vector<CEnd> ends;
     for (auto& element : elements) {
@@ -295,10 +297,10 @@ void AgreeOnCurveParams(ElementList& elements)
         if (element->m_Kind == kKindPoint || !element->m_Curve || !standsFor.IsSet())
             continue;
         const AcGeInterval range = element->Interval();
-        ends.push_back(CEnd{standsFor.m_Curve.get(), element->PointAtParam(range.lowerBound()), &standsFor.m_Start,
-                            &standsFor.m_End});
-        ends.push_back(CEnd{standsFor.m_Curve.get(), element->PointAtParam(range.upperBound()), &standsFor.m_End,
-                            &standsFor.m_Start});
+        const AcGePoint2d start = element->PointAtParam(range.lowerBound());
+        const AcGePoint2d end = element->PointAtParam(range.upperBound());
+        ends.push_back(CEnd{standsFor.m_Curve.get(), start, &standsFor.m_Start, &standsFor.m_End, end});
+        ends.push_back(CEnd{standsFor.m_Curve.get(), end, &standsFor.m_End, &standsFor.m_Start, start});
     }
     // Grouped by curve, and along x within a curve; the order of the curves
     // does not matter, each is settled on its own.
@@ -317,8 +319,17 @@ void AgreeOnCurveParams(ElementList& elements)
     std::vector<std::size_t> node;
     std::vector<double> params;
     std::vector<std::pair<double, double>> covered;
+    std::vector<std::pair<double, double>> nearby;
     std::vector<std::pair<std::size_t, std::size_t>> runs;
+    // The ends of the curve of the end at hand: [blockBegin, blockEnd).
+    std::size_t blockBegin = 0;
+    std::size_t blockEnd = 0;
     for (std::size_t i = 0; i < ends.size(); ++i) {
+        if (i == blockEnd) {
+            blockBegin = i;
+            while (blockEnd < ends.size() && ends[blockEnd].m_Curve == ends[i].m_Curve)
+                ++blockEnd;
+        }
         if (taken[i] != 0)
             continue;
         const CEnd& seed = ends[i];
@@ -352,14 +363,57 @@ void AgreeOnCurveParams(ElementList& elements)
                                      std::max(*ends[j].m_Param, *ends[j].m_Other));
             std::sort(covered.begin(), covered.end());
         }
-        const auto piecesCover = [&covered](double a, double b) {
+        const auto reaches = [](const std::vector<std::pair<double, double>>& parts, double a, double b) {
             double reached = a;
-            for (const auto& part : covered) {
+            for (const auto& part : parts) {
                 if (part.first > reached)
                     break;
                 reached = std::max(reached, part.second);
             }
             return reached >= b;
+        };
+        const auto piecesCover = [&](double a, double b) { return reaches(covered, a, b); };
+        // A piece that cuts across the wiggles of a spline may end at the
+        // node far from the curve, at the curve point nearest to the node
+        // within its own part, which shows no passage of the curve there:
+        // the curve passes by the node at a parameter only where its point
+        // lies within the reach.  Such an end and its neighbour along the
+        // curve are one passage when the pieces of the curve about the node
+        // cover the way between them, each piece with both its ends within
+        // the reach and twice the stray of the node (pieces that cut across
+        // the wiggles stray alike): the parts of the curve between the two
+        // are then those pieces' own, though they pass another node on the
+        // way.  Two ends at which the curve passes by the node both times,
+        // and leaves it in between, are two passages: a loop of the curve
+        // that comes back through the node.
+        const auto nearbyCover = [&](double a, double b, double radius) {
+            nearby.clear();
+            const auto blockFirst = ends.begin() + static_cast<std::ptrdiff_t>(blockBegin);
+            const auto blockLast = ends.begin() + static_cast<std::ptrdiff_t>(blockEnd);
+            auto it = std::lower_bound(blockFirst, blockLast, seed.m_Point.x - radius,
+                                       [](const CEnd& end, double x) { return end.m_Point.x < x; });
+            for (; it != blockLast && it->m_Point.x <= seed.m_Point.x + radius; ++it) {
+                if (it->m_Point.distanceTo(seed.m_Point) <= radius &&
+                    it->m_OtherPoint.distanceTo(seed.m_Point) <= radius)
+                    nearby.emplace_back(std::min(*it->m_Param, *it->m_Other), std::max(*it->m_Param, *it->m_Other));
+            }
+            std::sort(nearby.begin(), nearby.end());
+            return reaches(nearby, a, b);
+        };
+        // Whether ends of parameters a and b, one of them straying, are one
+        // passage along the way from a to b, or through the seam from a to
+        // the curve's upper parameter and from its lower one to b.
+        const auto strayPassage = [&](double a, double b, bool throughSeam, double upper, double lower) {
+            if (covered.empty())
+                return false;
+            const double stray =
+                std::max(curve.evalPoint(a).distanceTo(seed.m_Point), curve.evalPoint(b).distanceTo(seed.m_Point));
+            if (!(stray > reach))
+                return false;
+            const double radius = reach + 2.0 * stray;
+            if (!throughSeam)
+                return nearbyCover(a, b, radius);
+            return nearbyCover(a, upper, radius) && nearbyCover(lower, b, radius);
         };
         // Runs of parameters, each one passage of the curve by the node.
         runs.clear();
@@ -367,7 +421,8 @@ void AgreeOnCurveParams(ElementList& elements)
             std::size_t last = first;
             while (last + 1 < params.size() &&
                    (piecesCover(params[last], params[last + 1]) ||
-                    PassesByWithin(curve, params[last], params[last + 1], seed.m_Point, reach)))
+                    PassesByWithin(curve, params[last], params[last + 1], seed.m_Point, reach) ||
+                    strayPassage(params[last], params[last + 1], false, 0.0, 0.0)))
                 ++last;
             runs.emplace_back(first, last);
             first = last + 1;
@@ -387,7 +442,8 @@ void AgreeOnCurveParams(ElementList& elements)
             const double lower = interval.lowerBound();
             const double upper = interval.upperBound();
             if (spline->startPoint().distanceTo(spline->endPoint()) <= near &&
-                piecesCover(params.back(), upper) && piecesCover(lower, params.front())) {
+                ((piecesCover(params.back(), upper) && piecesCover(lower, params.front())) ||
+                 strayPassage(params.back(), params.front(), true, upper, lower))) {
                 settle(runs.back().first, runs.back().second, upper);
                 settle(runs.front().first, runs.front().second, lower);
                 runs.pop_back();

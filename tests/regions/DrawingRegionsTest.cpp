@@ -337,8 +337,10 @@ TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
         {"240 fit points", WigglyStar(240)},
         {"80 control points", WigglyControlStar(80)},
         {"100 control points", WigglyControlStar(100)},
+        {"120 control points", WigglyControlStar(120)},
         {"350 control points", WigglyControlStar(350)},
         {"400 control points", WigglyControlStar(400)},
+        {"600 control points", WigglyControlStar(600)},
     };
     for (const auto& c : cases) {
         AcDbDatabase database(true);
@@ -421,13 +423,13 @@ TEST(DrawingRegions, SmallRegionsOfCurvesStay)
     // axis away from its middle: its curl runs between two parameters that
     // add up to 1.
     const double k = 0.02;
-    const std::string curl = Drawing(BezierRecord({{0.0, -k}, {3.0 * k, 2.0 * k}, {3.0 * k, -2.0 * k}, {0.0, k}}));
+    const std::string curl = BezierRecord({{0.0, -k}, {3.0 * k, 2.0 * k}, {3.0 * k, -2.0 * k}, {0.0, k}});
     double curlArea = 0.0;
     double curlLength = 0.0;
     {
         AcDbDatabase database(true);
         DxfReader reader;
-        ASSERT_EQ(reader.readBytes(curl, database), Acad::eOk);
+        ASSERT_EQ(reader.readBytes(Drawing(curl), database), Acad::eOk);
         host::ForEachModelSpaceEntity(&database, [&](const AcDbEntity& entity) {
             const AcDbSpline* spline = AcDbSpline::cast(&entity);
             if (spline == nullptr)
@@ -459,7 +461,11 @@ TEST(DrawingRegions, SmallRegionsOfCurvesStay)
                  (boost::format("0\nLINE\n10\n0\n20\n0\n30\n0\n11\n%.17g\n21\n0\n31\n0\n") % c).str()),
          {2.0 / 3.0 * c * h},
          {c + parabola}},
-        {"the curl of a spline", curl, {curlArea}, {curlLength}},
+        {"the curl of a spline", Drawing(curl), {curlArea}, {curlLength}},
+        {"the curl of a spline a dozen tolerances across, beside a long line",
+         Drawing(curl + "0\nLINE\n10\n0\n20\n1\n30\n0\n11\n2\n21\n1\n31\n0\n"),
+         {curlArea},
+         {curlLength}},
     };
     for (const auto& e : cases) {
         AcDbDatabase database(true);
