@@ -10,6 +10,8 @@
 //   times;
 // - overlapping segments: a box whose bottom is n segments, each overlapping
 //   the next by half;
+// - stacked segments: the same with n segments a quarter of the bottom long
+//   each, so that every point of it lies on up to n / 3 of them;
 // - concentric circles: n circles about one centre;
 // - nested squares: n closed square polylines about one centre, rings in
 //   rings, each an annulus whose hole is the next one in;
@@ -136,6 +138,17 @@ void IdenticalLines(Drawing& d, int n)
         d.Line(1, 1, 0, 1);
         d.Line(0, 1, 0, 0);
     }
+}
+
+void StackedSegments(Drawing& d, int n)
+{
+    // The last one ends at the corner.
+    const double step = 7.5 / (n - 1);
+    for (int k = 0; k < n; ++k)
+        d.Line(k * step, 0, k * step + 2.5, 0);
+    d.Line(10, 0, 10, 1);
+    d.Line(10, 1, 0, 1);
+    d.Line(0, 1, 0, 0);
 }
 
 void IdenticalRings(Drawing& d, int n)
@@ -298,6 +311,7 @@ void Run(benchmark::State& state, const Family& family, double tolerance = 0.0)
 ZONIMAX_FAMILY(IdenticalLines, 250, 2000);
 ZONIMAX_FAMILY(IdenticalRings, 50, 800);
 ZONIMAX_FAMILY(OverlappingSegments, 125, 1000);
+ZONIMAX_FAMILY(StackedSegments, 125, 4000);
 ZONIMAX_FAMILY(ConcentricCircles, 100, 1600);
 ZONIMAX_FIXED_TOLERANCE(ConcentricCircles, 0.1, 256, 2048);
 ZONIMAX_FAMILY(NestedSquares, 100, 800);

@@ -15,6 +15,7 @@
 #include "engine/elements/CPointGrid.h"
 #include "engine/elements/ElementSplit.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/OverlappingLines.h"
 #include "engine/elements/PlaneGeometry.h"
 #include "host/geometry/AcGeCircArc2d.h"
 #include "host/geometry/AcGeEllipArc2d.h"
@@ -48,6 +49,9 @@ int SimplifyElementList(ElementList& list)
         // Copies of one curve meet along their whole length: n copies would
         // give the split n squared pairs to cut and nothing to find.
         RemoveRepeatedElements(list);
+        // And lines that overlap along one line, k of them over one stretch
+        // k squared.
+        MergeOverlappingLines(list);
         SplitAtIntersections(list);
         TraceSize("\nSize S-5: %d ", list);
         SplitElementsAtLeftmost(list);

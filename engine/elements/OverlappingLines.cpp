@@ -1,0 +1,177 @@
+#include "engine/elements/OverlappingLines.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/elements/AbortPoll.h"
+#include "engine/elements/FuzzValues.h"
+#include "host/geometry/AcGeLineSeg2d.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// The cells lines are looked up in: a direction and a distance from the
+// origin.  A line that lands in a neighbouring cell of its carrier is still
+// found; one farther off is left alone, which only costs the split time.
+constexpr double kAngleCell = 1e-9;
+
+struct CLine {
+    ElementPos m_Position;
+    AcGePoint2d m_Start;
+    AcGePoint2d m_End;
+    // The direction taken half a turn round so that lines either way round
+    // share it, and the signed distance of the carrier from the origin.
+    double m_Angle = 0.0;
+    double m_Offset = 0.0;
+};
+
+// Both ends of `line` within half the coincidence tolerance of the
+// carrier of `reference`.
+bool OnCarrier(const CLine& reference, const CLine& line)
+{
+    const AcGeVector2d along = reference.m_End - reference.m_Start;
+    const double length = along.length();
+    const auto distance = [&](const AcGePoint2d& p) {
+        const AcGeVector2d to = p - reference.m_Start;
+        return std::fabs(along.x * to.y - along.y * to.x) / length;
+    };
+    const double reach = 0.5 * g_fuzz.m_ElementalFuzz;
+    return distance(line.m_Start) <= reach && distance(line.m_End) <= reach;
+}
+
+struct CCovered {
+    double m_From = 0.0;
+    double m_To = 0.0;
+    std::size_t m_Line = 0;
+    // Which end of the line lies at m_From.
+    bool m_StartFirst = true;
+};
+
+}  // namespace
+
+int MergeOverlappingLines(ElementList& list)
+{
+    const double fuzz = g_fuzz.m_ElementalFuzz;
+    std::vector<CLine> lines;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        const CKrvElement& element = **it;
+        if (element.m_Kind != kKindLine || !element.m_Curve || element.m_TrueCurve.IsSet())
+            continue;
+        const AcGePoint3d start = element.EndPoint(0);
+        const AcGePoint3d end = element.EndPoint(1);
+        CLine line{it, AcGePoint2d(start.x, start.y), AcGePoint2d(end.x, end.y)};
+        const AcGeVector2d along = line.m_End - line.m_Start;
+        const double length = along.length();
+        if (!(length > 2.0 * fuzz) || !std::isfinite(length))
+            continue;
+        double angle = std::atan2(along.y, along.x);
+        if (angle < 0.0)
+            angle += kPi;
+        if (angle >= kPi)
+            angle -= kPi;
+        line.m_Angle = angle;
+        line.m_Offset = (-std::sin(angle) * line.m_Start.x + std::cos(angle) * line.m_Start.y);
+        lines.push_back(line);
+    }
+    if (lines.size() < 2)
+        return 0;
+
+    // Carriers in the order their first line comes in the list; each line
+    // joins the first carrier of its cell or the cells beside it that it
+    // lies on.
+    using Cell = std::pair<std::int64_t, std::int64_t>;
+    std::map<Cell, std::vector<std::size_t>> carriersOfCell;
+    std::vector<std::vector<std::size_t>> carriers;
+    const auto cellOf = [&](const CLine& line) {
+        return Cell(static_cast<std::int64_t>(std::floor(line.m_Angle / kAngleCell)),
+                    static_cast<std::int64_t>(std::floor(line.m_Offset / fuzz)));
+    };
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        // Beyond this the cells' numbers would not hold the distance.
+        if (!(std::fabs(lines[i].m_Offset / fuzz) < 1e15))
+            continue;
+        const Cell cell = cellOf(lines[i]);
+        std::size_t joined = carriers.size();
+        for (std::int64_t da = -1; da <= 1 && joined == carriers.size(); ++da) {
+            for (std::int64_t dd = -1; dd <= 1 && joined == carriers.size(); ++dd) {
+                const auto found = carriersOfCell.find(Cell(cell.first + da, cell.second + dd));
+                if (found == carriersOfCell.end())
+                    continue;
+                for (std::size_t carrier : found->second) {
+                    if (OnCarrier(lines[carriers[carrier].front()], lines[i])) {
+                        joined = carrier;
+                        break;
+                    }
+                }
+            }
+        }
+        if (joined == carriers.size()) {
+            carriers.emplace_back();
+            carriersOfCell[cell].push_back(joined);
+        }
+        carriers[joined].push_back(i);
+    }
+
+    int removed = 0;
+    std::vector<CCovered> covered;
+    for (const std::vector<std::size_t>& carrier : carriers) {
+        if (carrier.size() < 2)
+            continue;
+        PollAbort();
+        const CLine& reference = lines[carrier.front()];
+        AcGeVector2d along = reference.m_End - reference.m_Start;
+        along.normalize();
+        covered.clear();
+        for (std::size_t i : carrier) {
+            const double s = along.dotProduct(lines[i].m_Start - reference.m_Start);
+            const double e = along.dotProduct(lines[i].m_End - reference.m_Start);
+            covered.push_back(s <= e ? CCovered{s, e, i, true} : CCovered{e, s, i, false});
+        }
+        std::sort(covered.begin(), covered.end(), [](const CCovered& a, const CCovered& b) {
+            if (a.m_From != b.m_From)
+                return a.m_From < b.m_From;
+            return a.m_Line < b.m_Line;
+        });
+        // Runs of lines each overlapping what the run covers so far by more
+        // than the tolerance.
+        for (std::size_t first = 0; first < covered.size();) {
+            std::size_t last = first;
+            std::size_t farthest = first;
+            while (last + 1 < covered.size() && covered[last + 1].m_From < covered[farthest].m_To - fuzz) {
+                ++last;
+                if (covered[last].m_To > covered[farthest].m_To)
+                    farthest = last;
+            }
+            if (last > first) {
+                const CCovered& from = covered[first];
+                const CCovered& to = covered[farthest];
+                const AcGePoint2d a = from.m_StartFirst ? lines[from.m_Line].m_Start : lines[from.m_Line].m_End;
+                const AcGePoint2d b = to.m_StartFirst ? lines[to.m_Line].m_End : lines[to.m_Line].m_Start;
+                // The line takes the place, in the list and in the order of
+                // numbers, of the first of those it covers.
+                std::size_t earliest = covered[first].m_Line;
+                std::int32_t number = (*lines[earliest].m_Position)->m_ElementNo;
+                for (std::size_t k = first; k <= last; ++k) {
+                    earliest = std::min(earliest, covered[k].m_Line);
+                    number = std::min(number, (*lines[covered[k].m_Line].m_Position)->m_ElementNo);
+                }
+                auto merged = CKrvElement::FromCurve2d(std::make_unique<AcGeLineSeg2d>(a, b), kKindLine);
+                merged->m_ElementNo = number;
+                list.insert(lines[earliest].m_Position, std::move(merged));
+                for (std::size_t k = first; k <= last; ++k) {
+                    list.erase(lines[covered[k].m_Line].m_Position);
+                    ++removed;
+                }
+                --removed;
+            }
+            first = last + 1;
+        }
+    }
+    return removed;
+}
