@@ -155,9 +155,10 @@ void MergeNewElements(ElementList& elements, ElementList& bridges)
 // that part and is gone (a piece that cuts across the wiggles of a spline
 // strays from it far more than the tolerance); so does an edge from such a
 // point to the end of a piece beside the tiny one, where the two met on the
-// curve.  Else an edge between two points of one curve stands for the part
-// between them when the curve's middle between them lies within the
-// tolerance of the edge.
+// curve, and one between the points of two tiny pieces that met on it.
+// Else an edge between two points of one curve stands for the part between
+// them when the curve's middle between them lies within the tolerance of
+// the edge.
 void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
 {
     struct COnCurve {
@@ -215,10 +216,15 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
         const std::uint32_t piece = point->m_Element->m_CollapsedPiece;
         if (!point->m_IsPoint || piece == 0)
             return false;
-        if (other->m_IsPoint)
-            return other->m_Element->m_CollapsedPiece == piece;
-        return other->m_Param == point->m_Element->m_CollapsedStart ||
-               other->m_Param == point->m_Element->m_CollapsedEnd;
+        const auto endsOfPiece = [point](double param) {
+            return param == point->m_Element->m_CollapsedStart || param == point->m_Element->m_CollapsedEnd;
+        };
+        if (!other->m_IsPoint)
+            return endsOfPiece(other->m_Param);
+        const CKrvElement& beside = *other->m_Element;
+        return beside.m_CollapsedPiece == piece ||
+               (beside.m_CollapsedPiece != 0 &&
+                (endsOfPiece(beside.m_CollapsedStart) || endsOfPiece(beside.m_CollapsedEnd)));
     };
     std::vector<const COnCurve*> atStart;
     std::vector<const COnCurve*> atEnd;
@@ -280,8 +286,12 @@ bool PassesByWithin(const AcGeCurve2d& curve, double a, double b, const AcGePoin
 // beyond one piece's part, the two took different parameters at one node,
 // and a walk through the node would measure the curve between them twice
 // or not at all.  The ends of one curve at one node on one passage of it
-// take one parameter: that of the curve point nearest to the node.
-void AgreeOnCurveParams(ElementList& elements)
+// take one parameter: that of the curve point nearest to the node.  The
+// points that tiny pieces collapsed to, which no hull edge took up, stand
+// for their pieces' parts where they lie: a piece cut between two
+// crossings of pieces that lie within the tolerance of each other is gone
+// into points at the node, and the ends beside it there are one passage.
+void AgreeOnCurveParams(ElementList& elements, const ElementList& collapsed)
 {
     struct CEnd {
         const AcGeCurve2d* m_Curve;
@@ -290,6 +300,44 @@ void AgreeOnCurveParams(ElementList& elements)
         // The piece's parameter and point at its other end.
         const double* m_Other;
         AcGePoint2d m_OtherPoint;
+    };
+    struct CCollapsedPart {
+        const AcGeCurve2d* m_Curve;
+        AcGePoint2d m_Point;
+        double m_Lower;
+        double m_Upper;
+    };
+    std::vector<CCollapsedPart> collapsedParts;
+    for (const auto& point : collapsed) {
+        if (point->m_Kind != kKindPoint || !point->m_Point || !point->m_TrueCurve.IsSet() ||
+            point->m_CollapsedPiece == 0)
+            continue;
+        collapsedParts.push_back(CCollapsedPart{point->m_TrueCurve.m_Curve.get(), *point->m_Point,
+                                                std::min(point->m_CollapsedStart, point->m_CollapsedEnd),
+                                                std::max(point->m_CollapsedStart, point->m_CollapsedEnd)});
+    }
+    std::sort(collapsedParts.begin(), collapsedParts.end(), [](const CCollapsedPart& a, const CCollapsedPart& b) {
+        if (a.m_Curve != b.m_Curve)
+            return std::less<const AcGeCurve2d*>()(a.m_Curve, b.m_Curve);
+        if (a.m_Point.x != b.m_Point.x)
+            return a.m_Point.x < b.m_Point.x;
+        if (a.m_Point.y != b.m_Point.y)
+            return a.m_Point.y < b.m_Point.y;
+        return a.m_Lower < b.m_Lower || (a.m_Lower == b.m_Lower && a.m_Upper < b.m_Upper);
+    });
+    // The collapsed parts of a curve lying within `radius` of a point.
+    const auto collapsedNear = [&collapsedParts](const AcGeCurve2d* curve, const AcGePoint2d& p, double radius,
+                                                 std::vector<std::pair<double, double>>& out) {
+        const auto before = [](const CCollapsedPart& part, const std::pair<const AcGeCurve2d*, double>& key) {
+            if (part.m_Curve != key.first)
+                return std::less<const AcGeCurve2d*>()(part.m_Curve, key.first);
+            return part.m_Point.x < key.second;
+        };
+        auto it = std::lower_bound(collapsedParts.begin(), collapsedParts.end(), std::make_pair(curve, p.x - radius),
+                                   before);
+        for (; it != collapsedParts.end() && it->m_Curve == curve && it->m_Point.x <= p.x + radius; ++it)
+            if (it->m_Point.distanceTo(p) <= radius)
+                out.emplace_back(it->m_Lower, it->m_Upper);
     };
     std::vector<CEnd> ends;
     for (auto& element : elements) {
@@ -361,6 +409,7 @@ void AgreeOnCurveParams(ElementList& elements)
             for (std::size_t j : node)
                 covered.emplace_back(std::min(*ends[j].m_Param, *ends[j].m_Other),
                                      std::max(*ends[j].m_Param, *ends[j].m_Other));
+            collapsedNear(seed.m_Curve, seed.m_Point, near, covered);
             std::sort(covered.begin(), covered.end());
         }
         const auto reaches = [](const std::vector<std::pair<double, double>>& parts, double a, double b) {
@@ -397,6 +446,7 @@ void AgreeOnCurveParams(ElementList& elements)
                     it->m_OtherPoint.distanceTo(seed.m_Point) <= radius)
                     nearby.emplace_back(std::min(*it->m_Param, *it->m_Other), std::max(*it->m_Param, *it->m_Other));
             }
+            collapsedNear(seed.m_Curve, seed.m_Point, radius, nearby);
             std::sort(nearby.begin(), nearby.end());
             return reaches(nearby, a, b);
         };
@@ -703,6 +753,6 @@ int RunHullStage(ElementList& elements)
     ElementList dropped;
     MoveElementsOfKind(elements, kKindPoint, dropped);
     RemoveShortElements(elements);
-    AgreeOnCurveParams(elements);
+    AgreeOnCurveParams(elements, dropped);
     return kKrvDone;
 }
