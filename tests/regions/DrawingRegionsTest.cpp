@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -358,6 +359,30 @@ TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
         ExpectOneRegionOfItsCurve(c.name, c.drawing);
 }
 
+namespace {
+
+// A star of the given count of fit points or of control points; each runs
+// as a test of its own, as the larger stars take a while.
+struct WigglyStarCase {
+    bool m_FitPoints;
+    int m_Count;
+};
+
+std::string NameOf(const WigglyStarCase& star)
+{
+    return (boost::format("%d %s points") % star.m_Count % (star.m_FitPoints ? "fit" : "control")).str();
+}
+
+// The test's listed name shows the star, not the bytes of the case.
+void PrintTo(const WigglyStarCase& star, std::ostream* out)
+{
+    *out << NameOf(star);
+}
+
+}  // namespace
+
+class WigglySplinesWhosePiecesCross : public ::testing::TestWithParam<WigglyStarCase> {};
+
 // Wiggly splines whose pieces, cutting across the wiggles, cross each other
 // near the curve's turns.  The slivers between crossing pieces are no
 // regions: the curve runs along them and back, enclosing nothing (190, 220,
@@ -367,25 +392,23 @@ TEST(DrawingRegions, WigglySplinesMeasureTheirCurves)
 // 600 control points); two tiny pieces beside each other collapse into
 // points joined by hull edges (340, 730 control points).  One region each,
 // with the curve's own area and length.
-TEST(DrawingRegions, WigglySplinesWhosePiecesCrossMeasureTheirCurves)
+TEST_P(WigglySplinesWhosePiecesCross, MeasureTheirCurves)
 {
-    const struct {
-        const char* name;
-        std::string drawing;
-    } cases[] = {
-        {"190 fit points", WigglyStar(190)},
-        {"220 fit points", WigglyStar(220)},
-        {"240 fit points", WigglyStar(240)},
-        {"120 control points", WigglyControlStar(120)},
-        {"250 control points", WigglyControlStar(250)},
-        {"340 control points", WigglyControlStar(340)},
-        {"350 control points", WigglyControlStar(350)},
-        {"600 control points", WigglyControlStar(600)},
-        {"730 control points", WigglyControlStar(730)},
-    };
-    for (const auto& c : cases)
-        ExpectOneRegionOfItsCurve(c.name, c.drawing);
+    const WigglyStarCase& c = GetParam();
+    ExpectOneRegionOfItsCurve(NameOf(c), c.m_FitPoints ? WigglyStar(c.m_Count) : WigglyControlStar(c.m_Count));
 }
+
+INSTANTIATE_TEST_SUITE_P(DrawingRegions, WigglySplinesWhosePiecesCross,
+                         ::testing::Values(WigglyStarCase{true, 190}, WigglyStarCase{true, 220},
+                                           WigglyStarCase{true, 240}, WigglyStarCase{false, 120},
+                                           WigglyStarCase{false, 250}, WigglyStarCase{false, 340},
+                                           WigglyStarCase{false, 350}, WigglyStarCase{false, 600},
+                                           WigglyStarCase{false, 730}),
+                         [](const ::testing::TestParamInfo<WigglyStarCase>& star) {
+                             return (boost::format("%s%d") % (star.param.m_FitPoints ? "FitPoints" : "ControlPoints") %
+                                     star.param.m_Count)
+                                 .str();
+                         });
 
 // Wiggly splines where tiny pieces collapsed into points at a node and no
 // hull edge took them up: the ends beside them at the node are one passage
