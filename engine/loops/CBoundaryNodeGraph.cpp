@@ -1,6 +1,7 @@
 #include "engine/loops/CBoundaryNodeGraph.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -22,6 +23,7 @@
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 constexpr double kTwoPi = 6.28318530717958647692;
 
 // One end of one element while the nodes are numbered.
@@ -602,9 +604,15 @@ CNodeTurnOrder* CBoundaryNodeGraph::TurnOrderOf(int node) const
     if (found == m_TurnOrders.end()) {
         std::vector<std::pair<const CKrvElement*, AcGeVector2d>> edges;
         edges.reserve(entries.size());
-        for (const CKrvBoundaryNode& entry : entries)
+        // The order answers only past the angle within which the rule's
+        // keys would let these curvatures reorder two edges.
+        double bend = 0.0;
+        for (const CKrvBoundaryNode& entry : entries) {
             edges.emplace_back(entry.m_Element, m_Turns[IndexOf(entry)].m_Direction);
-        found = m_TurnOrders.emplace(node, std::make_unique<CNodeTurnOrder>(edges)).first;
+            bend = std::max(bend, std::fabs(m_Turns[IndexOf(entry)].m_Curvature));
+        }
+        const double clear = CNodeTurnOrder::kClearAngle + NearTangentBand(bend, bend);
+        found = m_TurnOrders.emplace(node, std::make_unique<CNodeTurnOrder>(edges, clear)).first;
     }
     return found->second.get();
 }
@@ -718,9 +726,16 @@ int CBoundaryNodeGraph::PickNextEdge(const CKrvBoundaryNode& current, int mode, 
             key = TurnKeyAt(IndexOf(entry), back);
             // An edge tangent to the arrival lies just counter-clockwise of
             // it when it bends more counter-clockwise, else just clockwise
-            // of it, which is a full turn away.
-            if (key.m_Angle < kTangentTieAngle || key.m_Angle > kTwoPi - kTangentTieAngle)
+            // of it, which is a full turn away; so does a nearly tangent
+            // edge that lies on the other side a short way out.
+            const double apart = key.m_Angle < kPi ? key.m_Angle : key.m_Angle - kTwoPi;
+            if (std::fabs(apart) < kTangentTieAngle) {
                 key.m_Angle = key.m_Curvature >= backCurvature ? 0.0 : kTwoPi;
+            } else {
+                const double lead = TurnLead(apart, backCurvature, key.m_Curvature);
+                if ((lead > 0.0) != (apart > 0.0))
+                    key.m_Angle = lead > 0.0 ? 0.0 : kTwoPi;
+            }
         }
         keyed.push_back(CKeyedEntry{key, &entry});
     }

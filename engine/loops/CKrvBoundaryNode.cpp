@@ -1,7 +1,9 @@
 #include "engine/loops/CKrvBoundaryNode.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "engine/elements/FuzzValues.h"
 #include "engine/elements/PlaneGeometry.h"
 #include "host/geometry/AcGeVector2dArray.h"
 
@@ -29,6 +31,13 @@ bool EndDerivatives(const CKrvElement& element, int end, AcGeVector2d& first, Ac
     first = end == 0 ? derivs[0] : -derivs[0];
     second = derivs.length() > 1 ? derivs[1] : AcGeVector2d(0.0, 0.0);
     return first.length() > 0.0;
+}
+
+// The way out along which nearly tangent edges are compared: half of
+// m_SubFuzz, where end points and curves count as one.
+double TangentReach()
+{
+    return 0.5 * g_fuzz.m_SubFuzz;
 }
 
 }  // namespace
@@ -85,9 +94,25 @@ CEdgeTurnKey CKrvBoundaryNode::TurnKey(const AcGeVector2d& reference) const
     return key;
 }
 
+double NearTangentBand(double ka, double kb)
+{
+    return std::min(kNearTangentAngle, (std::fabs(ka) + std::fabs(kb)) * TangentReach());
+}
+
+double TurnLead(double apart, double ka, double kb)
+{
+    if (std::fabs(apart) > kTangentTieAngle && std::fabs(apart) <= NearTangentBand(ka, kb)) {
+        const double lead = apart + (kb - ka) * TangentReach();
+        if (lead != 0.0)
+            return lead;
+    }
+    return apart;
+}
+
 bool TurnKeyLess(const CEdgeTurnKey& a, const CEdgeTurnKey& b)
 {
-    if (std::fabs(a.m_Angle - b.m_Angle) > kTangentTieAngle)
-        return a.m_Angle < b.m_Angle;
+    const double apart = b.m_Angle - a.m_Angle;
+    if (std::fabs(apart) > kTangentTieAngle)
+        return TurnLead(apart, a.m_Curvature, b.m_Curvature) > 0.0;
     return a.m_Curvature < b.m_Curvature;
 }

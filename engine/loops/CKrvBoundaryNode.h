@@ -56,6 +56,31 @@ struct IterSetNodeComp {
 
 // Angles closer than this are one tangent direction, told apart by curvature.
 constexpr double kTangentTieAngle = 1e-9;
+// The widest angle between two tangents that their curvatures may still
+// reorder (see TurnLead): far above the angles rounding parts the tangents
+// of touching curves by (a small multiple of the square root of the unit
+// roundoff), and below any crossing a drawing means.
+constexpr double kNearTangentAngle = 1e-4;
 
-// Strict order of turn keys with the tie rule above.
+// The angle between the tangents of two edges, of curvatures ka and kb,
+// below which TurnLead may reorder them: what the curvatures turn them by
+// over half of m_SubFuzz, up to kNearTangentAngle.
+double NearTangentBand(double ka, double kb);
+
+// How far the second of two edges leaving a node lies counter-clockwise of
+// the first as the turn rules see it, given the signed angle from the first
+// tangent to the second and their curvatures.  Where two curves touch, the
+// node lies where their touching point was found, and rounding moves that
+// point along them by far more than it moves a crossing (the curves part
+// only with the square of the distance from it); their tangents there
+// differ by the curvatures times that shift, so the angle between them says
+// nothing of their order (the face between them would be lost).  Half of
+// m_SubFuzz out, their chords part by their curvatures: tangents within
+// NearTangentBand are ordered by those chords (to second order, the angle
+// plus the curvatures' turn); the others, and tangents within
+// kTangentTieAngle (which the tie rule orders by curvature alone), keep
+// their angle.
+double TurnLead(double apart, double ka, double kb);
+
+// Strict order of turn keys: by TurnLead, and with the tie rule above.
 bool TurnKeyLess(const CEdgeTurnKey& a, const CEdgeTurnKey& b);

@@ -1,5 +1,6 @@
 #include "engine/loops/CNodeTurnOrder.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -8,7 +9,9 @@ constexpr double kTwoPi = 6.28318530717958647692;
 
 }  // namespace
 
-CNodeTurnOrder::CNodeTurnOrder(const std::vector<std::pair<const CKrvElement*, AcGeVector2d>>& edges)
+CNodeTurnOrder::CNodeTurnOrder(const std::vector<std::pair<const CKrvElement*, AcGeVector2d>>& edges,
+                               double clearAngle)
+    : m_Clear(std::max(clearAngle, kClearAngle))
 {
     for (const auto& edge : edges)
         m_ByAngle.emplace(std::atan2(edge.second.y, edge.second.x), edge.first);
@@ -82,13 +85,13 @@ const CKrvElement* CNodeTurnOrder::NextTurn(const AcGeVector2d& back, const CKrv
     // curvature; next to the chosen one, by the tie rule.
     const double chosen = From(reference, next[0]);
     const double beyond = From(reference, other[0]);
-    const bool clearOfBack = counterClockwise ? chosen > kClearAngle && beyond < kTwoPi - kClearAngle
-                                              : chosen < kTwoPi - kClearAngle && beyond > kClearAngle;
+    const bool clearOfBack = counterClockwise ? chosen > m_Clear && beyond < kTwoPi - m_Clear
+                                              : chosen < kTwoPi - m_Clear && beyond > m_Clear;
     if (!clearOfBack)
         return nullptr;
     if (next.size() > 1) {
         const double after = From(reference, next[1]);
-        if (!((counterClockwise ? after - chosen : chosen - after) > kClearAngle))
+        if (!((counterClockwise ? after - chosen : chosen - after) > m_Clear))
             return nullptr;
     }
     return next[0]->second;
@@ -108,8 +111,8 @@ bool CNodeTurnOrder::StartTurns(const AcGeVector2d& reference, const Present& pr
     const double low = From(angle, lowest[0]);
     const double high = From(angle, highest[0]);
     const double secondHigh = From(angle, highest[1]);
-    if (!(From(angle, lowest[1]) - low > kClearAngle) || !(high - secondHigh > kClearAngle) ||
-        !(secondHigh - From(angle, highest[2]) > kClearAngle))
+    if (!(From(angle, lowest[1]) - low > m_Clear) || !(high - secondHigh > m_Clear) ||
+        !(secondHigh - From(angle, highest[2]) > m_Clear))
         return false;
     least = lowest[0]->second;
     secondGreatest = highest[1]->second;

@@ -8,23 +8,25 @@
 // search meets them.
 //
 // An answer is given only where it is clear: no other edge leaves within
-// kClearAngle of the chosen one, nor of the arrival's way back, so that
-// the rule's own keys (with their tie and tangent rules) pick the same
-// edge.  Otherwise the caller keys and sorts the node as usual.
+// the clear angle (kClearAngle, widened by the angle within which the
+// node's curvatures may reorder nearly tangent edges) of the chosen one,
+// nor of the arrival's way back, so that the rule's own keys (with their
+// tie and tangent rules) pick the same edge.  Otherwise the caller keys and
+// sorts the node as usual.
 //
 // Why a clear answer is the rule's: the rule measures each edge's angle
 // from the way back as the angle between two vectors, where the order
 // subtracts two directions' angles; the two differ by rounding alone, a
 // few units in the last place of 2 pi, far below kClearAngle.  With no
-// edge within kClearAngle of the way back on either side, no key is moved
-// to 0 or 2 pi by the tangent rule, and the arrival's key (-1) stays
+// edge within the clear angle of the way back on either side, no key is
+// moved to 0 or 2 pi by the tangent rule, and the arrival's key (-1) stays
 // below all; the face walk takes the least key after it, the outline walk
-// the greatest.  An edge whose key lies more than the tie angle below (or
-// above) every other's compares less (or greater) than each of them
-// outright, whatever their curvatures; a stable sort (insertion within
-// runs, then merges) passes every other element over such an edge, so it
-// ends first (or last) even where near ties among the others make the
-// comparison intransitive.
+// the greatest.  An edge whose key lies more than the tie angle and the
+// near-tangent band below (or above) every other's compares less (or
+// greater) than each of them outright, whatever their curvatures; a stable
+// sort (insertion within runs, then merges) passes every other element over
+// such an edge, so it ends first (or last) even where near ties among the
+// others make the comparison intransitive.
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -44,8 +46,12 @@ public:
     // Whether the element still has its entry at the node.
     using Present = std::function<bool(const CKrvElement*)>;
 
-    // Each edge's element and the unit direction in which it leaves the node.
-    explicit CNodeTurnOrder(const std::vector<std::pair<const CKrvElement*, AcGeVector2d>>& edges);
+    // Each edge's element and the unit direction in which it leaves the node;
+    // answers are clear past clearAngle (at least kClearAngle), which for
+    // curves holds the angle within which their curvatures may reorder two
+    // edges.
+    explicit CNodeTurnOrder(const std::vector<std::pair<const CKrvElement*, AcGeVector2d>>& edges,
+                            double clearAngle = kClearAngle);
 
     // The edge the face walk leaves by after arriving along arrival, whose
     // way back leaves the node along back: the first counter-clockwise of
@@ -76,4 +82,5 @@ private:
                  const Present& present, std::vector<Order::const_iterator>& found);
 
     Order m_ByAngle;
+    double m_Clear;
 };

@@ -8,11 +8,13 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <boost/format.hpp>
 #include <boost/math/quadrature/gauss.hpp>
 #include <boost/math/special_functions/ellint_2.hpp>
+#include <boost/math/tools/roots.hpp>
 
 #include "host/database/AcDbBlockTableRecord.h"
 #include "host/database/AcDbCircle.h"
@@ -798,6 +800,180 @@ TEST(DrawingRegions, CirclesThroughOnePointCrossingPairwiseBoundEveryFace)
     // than the largest disc.
     EXPECT_GT(total, pi * largest * largest);
     EXPECT_LT(total, pi * 4.0 * largest * largest);
+}
+
+namespace {
+
+// An ellipse c + a cos t u + b sin t u', u' a quarter turn counter-clockwise
+// of u (a circle where a = b), with what the faces of two of them need.
+struct Conic {
+    AcGePoint2d centre;
+    AcGeVector2d major;
+    double a;
+    double b;
+
+    AcGePoint2d At(double t) const
+    {
+        const AcGeVector2d u = major.normal();
+        const AcGeVector2d v(-u.y, u.x);
+        return centre + u * (a * std::cos(t)) + v * (b * std::sin(t));
+    }
+    // Negative inside, positive outside.
+    double Level(const AcGePoint2d& p) const
+    {
+        const AcGeVector2d u = major.normal();
+        const AcGeVector2d d = p - centre;
+        const double x = d.dotProduct(u) / a;
+        const double y = (u.x * d.y - u.y * d.x) / b;
+        return x * x + y * y - 1.0;
+    }
+    double ParamOf(const AcGePoint2d& p) const
+    {
+        const AcGeVector2d u = major.normal();
+        const AcGeVector2d d = p - centre;
+        const double t = std::atan2((u.x * d.y - u.y * d.x) / b, d.dotProduct(u) / a);
+        return t < 0.0 ? t + 2.0 * 3.14159265358979323846 : t;
+    }
+    // Half the integral of x dy - y dx from t0 to t1, about the point o:
+    // (c - o) x (p(t1) - p(t0)) / 2 + a b (t1 - t0) / 2.
+    double Sweep(double t0, double t1, const AcGePoint2d& o) const
+    {
+        const AcGeVector2d c = centre - o;
+        const AcGeVector2d chord = At(t1) - At(t0);
+        return 0.5 * (c.x * chord.y - c.y * chord.x) + 0.5 * a * b * (t1 - t0);
+    }
+    void Draw(AcDbDatabase& database) const
+    {
+        const AcGePoint3d c(centre.x, centre.y, 0);
+        if (a == b) {
+            AddToModelSpace(database, new AcDbCircle(c, AcGeVector3d::kZAxis, a));
+            return;
+        }
+        const AcGeVector2d u = major.normal() * a;
+        AddToModelSpace(database, new AcDbEllipse(c, AcGeVector3d::kZAxis, AcGeVector3d(u.x, u.y, 0), b / a));
+    }
+};
+
+// The faces of two conics that touch at one given point and cross at
+// points of their own, each a lens (the part inside both) or a bigon
+// between a piece of one outside the other and the piece of the other
+// between the same two points (every face is one for two crossings and a
+// touching point).  The crossings are bracketed on a fine sampling of the
+// first conic and found to the last bit; the areas are exact from there.
+std::vector<double> TouchingFaces(const Conic& first, const Conic& second, const AcGePoint2d& touching)
+{
+    const double pi = 3.14159265358979323846;
+    std::vector<AcGePoint2d> points{touching};
+    const auto level = [&](double t) { return second.Level(first.At(t)); };
+    const int samples = 4096;
+    for (int k = 0; k < samples; ++k) {
+        const double t0 = 2.0 * pi * k / samples;
+        const double t1 = 2.0 * pi * (k + 1) / samples;
+        if ((level(t0) < 0.0) != (level(t1) < 0.0)) {
+            const auto root = boost::math::tools::bisect(level, t0, t1, boost::math::tools::eps_tolerance<double>());
+            points.push_back(first.At(0.5 * (root.first + root.second)));
+        }
+    }
+    struct Piece {
+        std::size_t from;
+        std::size_t to;
+        double t0;
+        double t1;
+    };
+    const auto pieces = [&points, pi](const Conic& conic) {
+        std::vector<std::pair<double, std::size_t>> params;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            params.emplace_back(conic.ParamOf(points[i]), i);
+        std::sort(params.begin(), params.end());
+        std::vector<Piece> out;
+        for (std::size_t k = 0; k < params.size(); ++k) {
+            const auto& next = params[(k + 1) % params.size()];
+            const double t1 = next.first > params[k].first ? next.first : next.first + 2.0 * pi;
+            out.push_back(Piece{params[k].second, next.second, params[k].first, t1});
+        }
+        return out;
+    };
+    // About the first centre: far from the origin the sweeps keep their
+    // digits.
+    const AcGePoint2d o = first.centre;
+    const std::vector<Piece> ofFirst = pieces(first);
+    const std::vector<Piece> ofSecond = pieces(second);
+    std::vector<double> faces;
+    double lens = 0.0;
+    for (int side = 0; side < 2; ++side) {
+        const Conic& one = side == 0 ? first : second;
+        const Conic& other = side == 0 ? second : first;
+        const std::vector<Piece>& own = side == 0 ? ofFirst : ofSecond;
+        const std::vector<Piece>& others = side == 0 ? ofSecond : ofFirst;
+        for (const Piece& piece : own) {
+            if (other.Level(one.At(0.5 * (piece.t0 + piece.t1))) < 0.0) {
+                lens += one.Sweep(piece.t0, piece.t1, o);
+                continue;
+            }
+            for (const Piece& back : others) {
+                if (back.from == piece.from && back.to == piece.to)
+                    faces.push_back(std::fabs(one.Sweep(piece.t0, piece.t1, o) - other.Sweep(back.t0, back.t1, o)));
+                else if (back.from == piece.to && back.to == piece.from)
+                    faces.push_back(std::fabs(one.Sweep(piece.t0, piece.t1, o) + other.Sweep(back.t0, back.t1, o)));
+            }
+        }
+    }
+    faces.push_back(lens);
+    std::sort(faces.begin(), faces.end());
+    return faces;
+}
+
+}  // namespace
+
+// A closed curve that touches another at one point and crosses it at two
+// more: the lens inside both, the part of each outside the other, cut in
+// two where it is pinched at the touching point.  Rounding puts the found
+// touching point a little way along the curves, where their tangents part
+// by more than the tie of tangent edges; the turn at that node still goes
+// by how the curves part a short way out, and every face is traced.  A
+// circle and an ellipse touching at its vertex, two ellipses, the same
+// turned, far from the origin and of other sizes, and a circle touching an
+// ellipse off its axes, where the two parts of the circle differ.
+TEST(DrawingRegions, ACurveTouchingAndCrossingAnotherBoundsEveryFace)
+{
+    struct Row {
+        std::string name;
+        Conic first;
+        Conic second;
+        AcGePoint2d touching;
+    };
+    const AcGeVector2d x(1, 0);
+    const AcGeVector2d y(0, 1);
+    std::vector<Row> rows = {
+        {"circle and ellipse", {{0, 0}, x, 3, 3}, {{1, 0}, x, 4, 2}, {-3, 0}},
+        {"two ellipses", {{0, 0}, x, 4, 2}, {{1, 0}, x, 5, 1.5}, {-4, 0}},
+        {"turned", {{0, 0}, x, 3, 3}, {{0, 1}, y, 4, 2}, {0, -3}},
+        {"far from the origin", {{1000, 1000}, x, 3, 3}, {{1001, 1000}, x, 4, 2}, {997, 1000}},
+        {"a longer ellipse", {{0, 0}, x, 3, 3}, {{1.5, 0}, x, 4.5, 2.25}, {-3, 0}},
+        {"a shorter ellipse", {{0, 0}, x, 3, 3}, {{0.5, 0}, x, 3.5, 1.75}, {-3, 0}},
+    };
+    // Circles of radius 4 and 3.5 touching the ellipse of semi-axes 4 and 2
+    // from outside at its point of parameter 2.8, along its normal there.
+    const Conic ellipse{{0, 0}, x, 4, 2};
+    const AcGePoint2d touching = ellipse.At(2.8);
+    const AcGeVector2d normal = AcGeVector2d(std::cos(2.8) / 4, std::sin(2.8) / 2).normal();
+    for (double r : {4.0, 3.5})
+        rows.push_back({"off the axes, radius " + std::to_string(r), {touching - normal * r, x, r, r}, ellipse,
+                        touching});
+    for (const Row& row : rows) {
+        AcDbDatabase database(true);
+        row.first.Draw(database);
+        row.second.Draw(database);
+        const Figures found = Sorted(FindDrawingRegions(database, true));
+        acdbSetWorkingDatabase(nullptr);
+        const std::vector<double> expected = TouchingFaces(row.first, row.second, row.touching);
+        ASSERT_EQ(expected.size(), 4u) << row.name;
+        EXPECT_EQ(found.areas.size(), expected.size()) << row.name;
+        if (found.areas.size() != expected.size())
+            continue;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            EXPECT_NEAR(found.areas[i], expected[i], 1e-9 * expected[i]) << row.name << ", face " << i;
+    }
 }
 
 // Rings in rings: n circles about one centre, and n squares about another,
