@@ -58,7 +58,9 @@ std::unique_ptr<CKrvElement> ArcFromOrigin(double angle, double radius, double s
 // and among them the cases where the turn rule decides by its tie and
 // tangent rules: lines within the tie angle of each other, within the
 // clear angle and just beyond it, arcs leaving along a line's direction
-// and bending either way, and two arcs on one circle.
+// and bending either way, two arcs on one circle, and two arcs whose
+// tangents part by more than the clear angle but whose chords, a short way
+// out, lie the other way round.
 void AddHub(ElementList& list, double from, double span, int lines)
 {
     std::vector<std::unique_ptr<CKrvElement>> spokes;
@@ -80,6 +82,10 @@ void AddHub(ElementList& list, double from, double span, int lines)
             // Tangent to each other and to the line, with the same curvature.
             spokes.push_back(ArcFromOrigin(angle + 3e-10, 3.0, 0.5));
             spokes.push_back(ArcFromOrigin(angle + 3e-10, 3.0, 0.3));
+        }
+        if (k % 8 == 7) {
+            spokes.push_back(ArcFromOrigin(angle + 0.3 * step, 4.0, 0.45));
+            spokes.push_back(ArcFromOrigin(angle + 0.3 * step + 5e-6, -5.0, 0.4));
         }
     }
     std::vector<AcGePoint2d> ring;
