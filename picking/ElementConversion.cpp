@@ -1,9 +1,13 @@
 #include "picking/ElementConversion.h"
 
+#include <cstddef>
+#include <vector>
+
 #include "core/CSettingsData.h"
 #include "core/KrvException.h"
 #include "engine/elements/CurveConversion.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/RepeatedSplines.h"
 #include "host/database/AcDbSpline.h"
 
 namespace {
@@ -22,8 +26,16 @@ bool KeepsSplinesWhole()
 int ConvertCurvesToElements(const CurveList& curves, ElementList& elements)
 {
     const bool wholeSplines = KeepsSplinesWhole();
+    std::vector<const AcDbSpline*> splines;
+    for (const AcDbEntity* curve : curves)
+        if (curve != nullptr && curve->isA() == AcDbSpline::desc())
+            splines.push_back(static_cast<const AcDbSpline*>(curve));
+    const std::vector<bool> repeated = FindRepeatedSplines(splines);
+    std::size_t spline = 0;
     for (const AcDbEntity* curve : curves) {
         if (curve == nullptr)
+            continue;
+        if (curve->isA() == AcDbSpline::desc() && repeated[spline++])
             continue;
         if (curve->isA() == AcDbSpline::desc() && !wholeSplines) {
             PointChain chain;

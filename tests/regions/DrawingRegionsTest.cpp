@@ -1036,6 +1036,48 @@ TEST(DrawingRegions, RingsDrawnAgainOverThemselvesBoundWhatTheyBoundOnce)
     }
 }
 
+// A spline drawn again the other way round is divided from its other end,
+// so its chords lay beside the first one's within the tolerance and the
+// slivers between them were listed as regions.  Drawn again either way,
+// the spline bounds what it bounds once.
+TEST(DrawingRegions, ASplineDrawnAgainEitherWayBoundsWhatItBoundsOnce)
+{
+    const auto spline = [](bool reversed) {
+        AcGePoint3dArray points;
+        const AcGePoint3d corners[] = {{0, 0, 0}, {2, 3, 0}, {5, -1, 0}, {8, 2, 0}, {10, 0, 0}};
+        for (int i = 0; i < 5; ++i)
+            points.append(corners[reversed ? 4 - i : i]);
+        AcGeDoubleArray knots;
+        for (double k : {0.0, 0.0, 0.0, 0.0, 0.4, 1.0, 1.0, 1.0, 1.0})
+            knots.append(reversed ? 1.0 - k : k);
+        if (reversed)
+            std::reverse(knots.begin(), knots.end());
+        return new AcDbSpline(3, false, false, false, points, knots, AcGeDoubleArray());
+    };
+    const auto draw = [&](AcDbDatabase& d, int copies, bool reversed) {
+        AddToModelSpace(d, spline(false));
+        for (int k = 0; k < copies; ++k)
+            AddToModelSpace(d, spline(reversed && k % 2 == 0));
+        AddToModelSpace(d, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+    };
+    AcDbDatabase once(true);
+    draw(once, 0, false);
+    const Figures alone = Sorted(FindDrawingRegions(once, true));
+    acdbSetWorkingDatabase(nullptr);
+    ASSERT_FALSE(alone.areas.empty());
+    for (const bool reversed : {false, true}) {
+        AcDbDatabase database(true);
+        draw(database, 3, reversed);
+        const Figures obtained = Sorted(FindDrawingRegions(database, true));
+        acdbSetWorkingDatabase(nullptr);
+        ASSERT_EQ(obtained.areas.size(), alone.areas.size()) << reversed;
+        for (std::size_t i = 0; i < alone.areas.size(); ++i) {
+            EXPECT_NEAR(obtained.areas[i], alone.areas[i], 1e-9 * alone.areas[i]) << reversed;
+            EXPECT_NEAR(obtained.perimeters[i], alone.perimeters[i], 1e-9 * alone.perimeters[i]) << reversed;
+        }
+    }
+}
+
 TEST(DrawingRegions, NestedRingsAreAnnuliThatCountEveryRingInside)
 {
     const double pi = 3.14159265358979323846;
