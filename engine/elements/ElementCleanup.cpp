@@ -15,6 +15,7 @@
 #include "engine/elements/CPointGrid.h"
 #include "engine/elements/ElementSplit.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/OverlappingArcs.h"
 #include "engine/elements/OverlappingLines.h"
 #include "engine/elements/PlaneGeometry.h"
 #include "host/geometry/AcGeCircArc2d.h"
@@ -49,9 +50,10 @@ int SimplifyElementList(ElementList& list)
         // Copies of one curve meet along their whole length: n copies would
         // give the split n squared pairs to cut and nothing to find.
         RemoveRepeatedElements(list);
-        // And lines that overlap along one line, k of them over one stretch
-        // k squared.
+        // And lines or arcs that overlap along one line or circle, k of them
+        // over one stretch k squared.
         MergeOverlappingLines(list);
+        MergeOverlappingArcs(list);
         SplitAtIntersections(list);
         TraceSize("\nSize S-5: %d ", list);
         SplitElementsAtLeftmost(list);

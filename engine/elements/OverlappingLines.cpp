@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/elements/AbortPoll.h"
+#include "engine/elements/CoveredRuns.h"
 #include "engine/elements/FuzzValues.h"
 #include "host/geometry/AcGeLineSeg2d.h"
 
@@ -45,13 +46,6 @@ bool OnCarrier(const CLine& reference, const CLine& line)
     return distance(line.m_Start) <= reach && distance(line.m_End) <= reach;
 }
 
-struct CCovered {
-    double m_From = 0.0;
-    double m_To = 0.0;
-    std::size_t m_Line = 0;
-    // Which end of the line lies at m_From.
-    bool m_StartFirst = true;
-};
 
 }  // namespace
 
@@ -81,6 +75,10 @@ int MergeOverlappingLines(ElementList& list)
     }
     if (lines.size() < 2)
         return 0;
+    std::vector<ElementPos> positions;
+    positions.reserve(lines.size());
+    for (const CLine& line : lines)
+        positions.push_back(line.m_Position);
 
     // Carriers in the order their first line comes in the list; each line
     // joins the first carrier of its cell or the cells beside it that it
@@ -133,45 +131,14 @@ int MergeOverlappingLines(ElementList& list)
             const double e = along.dotProduct(lines[i].m_End - reference.m_Start);
             covered.push_back(s <= e ? CCovered{s, e, i, true} : CCovered{e, s, i, false});
         }
-        std::sort(covered.begin(), covered.end(), [](const CCovered& a, const CCovered& b) {
-            if (a.m_From != b.m_From)
-                return a.m_From < b.m_From;
-            return a.m_Line < b.m_Line;
+        ForEachOverlappingRun(covered, fuzz, [&](std::size_t first, std::size_t farthest, std::size_t last) {
+            const CCovered& from = covered[first];
+            const CCovered& to = covered[farthest];
+            const AcGePoint2d a = from.m_StartFirst ? lines[from.m_Piece].m_Start : lines[from.m_Piece].m_End;
+            const AcGePoint2d b = to.m_StartFirst ? lines[to.m_Piece].m_End : lines[to.m_Piece].m_Start;
+            removed += ReplaceRun(list, positions, covered, first, last,
+                                  CKrvElement::FromCurve2d(std::make_unique<AcGeLineSeg2d>(a, b), kKindLine));
         });
-        // Runs of lines each overlapping what the run covers so far by more
-        // than the tolerance.
-        for (std::size_t first = 0; first < covered.size();) {
-            std::size_t last = first;
-            std::size_t farthest = first;
-            while (last + 1 < covered.size() && covered[last + 1].m_From < covered[farthest].m_To - fuzz) {
-                ++last;
-                if (covered[last].m_To > covered[farthest].m_To)
-                    farthest = last;
-            }
-            if (last > first) {
-                const CCovered& from = covered[first];
-                const CCovered& to = covered[farthest];
-                const AcGePoint2d a = from.m_StartFirst ? lines[from.m_Line].m_Start : lines[from.m_Line].m_End;
-                const AcGePoint2d b = to.m_StartFirst ? lines[to.m_Line].m_End : lines[to.m_Line].m_Start;
-                // The line takes the place, in the list and in the order of
-                // numbers, of the first of those it covers.
-                std::size_t earliest = covered[first].m_Line;
-                std::int32_t number = (*lines[earliest].m_Position)->m_ElementNo;
-                for (std::size_t k = first; k <= last; ++k) {
-                    earliest = std::min(earliest, covered[k].m_Line);
-                    number = std::min(number, (*lines[covered[k].m_Line].m_Position)->m_ElementNo);
-                }
-                auto merged = CKrvElement::FromCurve2d(std::make_unique<AcGeLineSeg2d>(a, b), kKindLine);
-                merged->m_ElementNo = number;
-                list.insert(lines[earliest].m_Position, std::move(merged));
-                for (std::size_t k = first; k <= last; ++k) {
-                    list.erase(lines[covered[k].m_Line].m_Position);
-                    ++removed;
-                }
-                --removed;
-            }
-            first = last + 1;
-        }
     }
     return removed;
 }
