@@ -12,6 +12,8 @@
 //   the next by half;
 // - stacked segments: the same with n segments a quarter of the bottom long
 //   each, so that every point of it lies on up to n / 3 of them;
+// - stacked arcs: n quarter turns of one circle spread over its upper half,
+//   closed by its diameter, each point of the arc on up to n / 2 of them;
 // - concentric circles: n circles about one centre;
 // - nested squares: n closed square polylines about one centre, rings in
 //   rings, each an annulus whose hole is the next one in;
@@ -72,6 +74,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "host/database/AcDbArc.h"
 #include "host/database/AcDbBlockReference.h"
 #include "host/database/AcDbBlockTable.h"
 #include "host/database/AcDbBlockTableRecord.h"
@@ -149,6 +152,16 @@ void StackedSegments(Drawing& d, int n)
     d.Line(10, 0, 10, 1);
     d.Line(10, 1, 0, 1);
     d.Line(0, 1, 0, 0);
+}
+
+void StackedArcs(Drawing& d, int n)
+{
+    // Quarter turns from 0 .. 90 to 90 .. 180 degrees of one circle.
+    for (int k = 0; k < n; ++k) {
+        const double start = 0.5 * kPi * k / (n - 1);
+        d.Add(new AcDbArc(AcGePoint3d(0, 0, 0), 5, start, start + 0.5 * kPi));
+    }
+    d.Line(-5, 0, 5, 0);
 }
 
 void IdenticalRings(Drawing& d, int n)
@@ -312,6 +325,7 @@ ZONIMAX_FAMILY(IdenticalLines, 250, 2000);
 ZONIMAX_FAMILY(IdenticalRings, 50, 800);
 ZONIMAX_FAMILY(OverlappingSegments, 125, 1000);
 ZONIMAX_FAMILY(StackedSegments, 125, 4000);
+ZONIMAX_FAMILY(StackedArcs, 125, 4000);
 ZONIMAX_FAMILY(ConcentricCircles, 100, 1600);
 ZONIMAX_FIXED_TOLERANCE(ConcentricCircles, 0.1, 256, 2048);
 ZONIMAX_FAMILY(NestedSquares, 100, 800);
