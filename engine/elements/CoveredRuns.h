@@ -3,11 +3,58 @@
 // pieces of one carrier cover, as intervals of one coordinate along it,
 // and the runs of them that overlap.
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/elements/CKrvElement.h"
+
+// The pieces 0 .. count - 1 in groups of one carrier, in the order each
+// group's first piece comes: cellOf(i, cell) gives a piece's cell (false
+// leaves it out), and a piece joins the first group that `same` accepts
+// it for, from the groups whose first piece lies in its cell or one next
+// to it (same(first, i)).  A piece whose carrier fell farther off starts a
+// group of its own, which only leaves it to the split.
+template <std::size_t N, class CellOf, class Same>
+std::vector<std::vector<std::size_t>> GroupByCarrier(std::size_t count, CellOf cellOf, Same same)
+{
+    using Cell = std::array<std::int64_t, N>;
+    std::size_t neighbours = 1;
+    for (std::size_t d = 0; d < N; ++d)
+        neighbours *= 3;
+    std::map<Cell, std::vector<std::size_t>> groupsOfCell;
+    std::vector<std::vector<std::size_t>> groups;
+    for (std::size_t i = 0; i < count; ++i) {
+        Cell cell{};
+        if (!cellOf(i, cell))
+            continue;
+        std::size_t joined = groups.size();
+        for (std::size_t k = 0; k < neighbours && joined == groups.size(); ++k) {
+            Cell near = cell;
+            std::size_t digits = k;
+            for (std::size_t d = 0; d < N; ++d, digits /= 3)
+                near[d] += static_cast<std::int64_t>(digits % 3) - 1;
+            const auto found = groupsOfCell.find(near);
+            if (found == groupsOfCell.end())
+                continue;
+            for (std::size_t group : found->second) {
+                if (same(groups[group].front(), i)) {
+                    joined = group;
+                    break;
+                }
+            }
+        }
+        if (joined == groups.size()) {
+            groups.emplace_back();
+            groupsOfCell[cell].push_back(joined);
+        }
+        groups[joined].push_back(i);
+    }
+    return groups;
+}
 
 struct CCovered {
     double m_From = 0.0;

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -109,34 +108,16 @@ int MergeOverlappingArcs(ElementList& list)
     for (const CArc& arc : arcs)
         positions.push_back(arc.m_Position);
 
-    // Circles in the order their first arc comes in the list, found by the
-    // cells of their centre and radius and the cells beside them.
-    using Cell = std::array<std::int64_t, 3>;
-    std::map<Cell, std::vector<std::size_t>> circlesOfCell;
-    std::vector<std::vector<std::size_t>> circles;
-    for (std::size_t i = 0; i < arcs.size(); ++i) {
-        const Cell cell = {static_cast<std::int64_t>(std::floor(arcs[i].m_Centre.x / fuzz)),
-                           static_cast<std::int64_t>(std::floor(arcs[i].m_Centre.y / fuzz)),
-                           static_cast<std::int64_t>(std::floor(arcs[i].m_Radius / fuzz))};
-        std::size_t joined = circles.size();
-        for (int k = 0; k < 27 && joined == circles.size(); ++k) {
-            const Cell near = {cell[0] + k % 3 - 1, cell[1] + k / 3 % 3 - 1, cell[2] + k / 9 - 1};
-            const auto found = circlesOfCell.find(near);
-            if (found == circlesOfCell.end())
-                continue;
-            for (std::size_t circle : found->second) {
-                if (OnCircle(arcs[circles[circle].front()], arcs[i])) {
-                    joined = circle;
-                    break;
-                }
-            }
-        }
-        if (joined == circles.size()) {
-            circles.emplace_back();
-            circlesOfCell[cell].push_back(joined);
-        }
-        circles[joined].push_back(i);
-    }
+    // Arcs by the cells of their centre and radius.
+    const auto circles = GroupByCarrier<3>(
+        arcs.size(),
+        [&](std::size_t i, std::array<std::int64_t, 3>& cell) {
+            cell = {static_cast<std::int64_t>(std::floor(arcs[i].m_Centre.x / fuzz)),
+                    static_cast<std::int64_t>(std::floor(arcs[i].m_Centre.y / fuzz)),
+                    static_cast<std::int64_t>(std::floor(arcs[i].m_Radius / fuzz))};
+            return true;
+        },
+        [&](std::size_t first, std::size_t i) { return OnCircle(arcs[first], arcs[i]); });
 
     int removed = 0;
     std::vector<CCovered> covered;

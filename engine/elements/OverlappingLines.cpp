@@ -1,10 +1,10 @@
 #include "engine/elements/OverlappingLines.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -80,41 +80,18 @@ int MergeOverlappingLines(ElementList& list)
     for (const CLine& line : lines)
         positions.push_back(line.m_Position);
 
-    // Carriers in the order their first line comes in the list; each line
-    // joins the first carrier of its cell or the cells beside it that it
-    // lies on.
-    using Cell = std::pair<std::int64_t, std::int64_t>;
-    std::map<Cell, std::vector<std::size_t>> carriersOfCell;
-    std::vector<std::vector<std::size_t>> carriers;
-    const auto cellOf = [&](const CLine& line) {
-        return Cell(static_cast<std::int64_t>(std::floor(line.m_Angle / kAngleCell)),
-                    static_cast<std::int64_t>(std::floor(line.m_Offset / fuzz)));
-    };
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        // Beyond this the cells' numbers would not hold the distance.
-        if (!(std::fabs(lines[i].m_Offset / fuzz) < 1e15))
-            continue;
-        const Cell cell = cellOf(lines[i]);
-        std::size_t joined = carriers.size();
-        for (std::int64_t da = -1; da <= 1 && joined == carriers.size(); ++da) {
-            for (std::int64_t dd = -1; dd <= 1 && joined == carriers.size(); ++dd) {
-                const auto found = carriersOfCell.find(Cell(cell.first + da, cell.second + dd));
-                if (found == carriersOfCell.end())
-                    continue;
-                for (std::size_t carrier : found->second) {
-                    if (OnCarrier(lines[carriers[carrier].front()], lines[i])) {
-                        joined = carrier;
-                        break;
-                    }
-                }
-            }
-        }
-        if (joined == carriers.size()) {
-            carriers.emplace_back();
-            carriersOfCell[cell].push_back(joined);
-        }
-        carriers[joined].push_back(i);
-    }
+    // Lines by the cells of their direction and distance from the origin.
+    const auto carriers = GroupByCarrier<2>(
+        lines.size(),
+        [&](std::size_t i, std::array<std::int64_t, 2>& cell) {
+            // Beyond this the cells' numbers would not hold the distance.
+            if (!(std::fabs(lines[i].m_Offset / fuzz) < 1e15))
+                return false;
+            cell = {static_cast<std::int64_t>(std::floor(lines[i].m_Angle / kAngleCell)),
+                    static_cast<std::int64_t>(std::floor(lines[i].m_Offset / fuzz))};
+            return true;
+        },
+        [&](std::size_t first, std::size_t i) { return OnCarrier(lines[first], lines[i]); });
 
     int removed = 0;
     std::vector<CCovered> covered;
