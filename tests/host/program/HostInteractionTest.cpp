@@ -228,9 +228,13 @@ void CALLBACK ReadPromptLabel(HWND, UINT, UINT_PTR timer, DWORD)
         SIZE extent{};
         GetTextExtentPoint32W(dc.Get(), text, static_cast<int>(g_labelText.size()), &extent);
         g_labelTextWidth = extent.cx;
-        // The command line as the user sees it now, without a repaint first:
-        // a label painted at its old width shows the text cut off at its
-        // left edge.
+        // The command line as the user sees it once what is waiting to be
+        // painted is painted, without painting anything anew: a label
+        // painted at its old width shows the text cut off at its left edge.
+        // (On a busy machine the half second may pass before the first
+        // paint.)
+        RedrawWindow(g_commandLine, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        GdiFlush();
         tk::CBitmap picture(host::CaptureScreenOver(g_commandLine));
         if (picture) {
             host::SaveBitmapPng(picture.Get(), L"command-line-prompt.png");
