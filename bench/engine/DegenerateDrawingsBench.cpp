@@ -13,7 +13,8 @@
 // - stacked segments: the same with n segments a quarter of the bottom long
 //   each, so that every point of it lies on up to n / 3 of them;
 // - stacked arcs: n quarter turns of one circle spread over its upper half,
-//   closed by its diameter, each point of the arc on up to n / 2 of them;
+//   closed by its diameter, each point of the arc on up to n / 2 of them,
+//   and the same of an ellipse of ratio 1/2 closed by its major axis;
 // - concentric circles: n circles about one centre;
 // - nested squares: n closed square polylines about one centre, rings in
 //   rings, each an annulus whose hole is the next one in;
@@ -162,6 +163,16 @@ void StackedArcs(Drawing& d, int n)
         d.Add(new AcDbArc(AcGePoint3d(0, 0, 0), 5, start, start + 0.5 * kPi));
     }
     d.Line(-5, 0, 5, 0);
+}
+
+void StackedEllipticalArcs(Drawing& d, int n)
+{
+    for (int k = 0; k < n; ++k) {
+        const double start = 0.5 * kPi * k / (n - 1);
+        d.Add(new AcDbEllipse(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, AcGeVector3d(6, 0, 0), 0.5, start,
+                              start + 0.5 * kPi));
+    }
+    d.Line(-6, 0, 6, 0);
 }
 
 void IdenticalRings(Drawing& d, int n)
@@ -326,6 +337,7 @@ ZONIMAX_FAMILY(IdenticalRings, 50, 800);
 ZONIMAX_FAMILY(OverlappingSegments, 125, 1000);
 ZONIMAX_FAMILY(StackedSegments, 125, 4000);
 ZONIMAX_FAMILY(StackedArcs, 125, 4000);
+ZONIMAX_FAMILY(StackedEllipticalArcs, 125, 4000);
 ZONIMAX_FAMILY(ConcentricCircles, 100, 1600);
 ZONIMAX_FIXED_TOLERANCE(ConcentricCircles, 0.1, 256, 2048);
 ZONIMAX_FAMILY(NestedSquares, 100, 800);

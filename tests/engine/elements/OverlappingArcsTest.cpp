@@ -1,15 +1,17 @@
-// Arcs overlapping along one circle become the arc they cover, before the
-// split meets every pair of them.
+// Arcs overlapping along one circle or ellipse become the arc they cover,
+// before the split meets every pair of them.
 #include "engine/elements/OverlappingArcs.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "host/geometry/AcGeEllipArc2d.h"
 #include "tests/engine/elements/EngineTestSupport.h"
 
 namespace {
@@ -27,10 +29,23 @@ std::unique_ptr<CKrvElement> MakeClockwiseArc(double r, double start, double end
         std::make_unique<AcGeCircArc2d>(AcGePoint2d(0, 0), r, start, end, AcGeVector2d::kXAxis, true), kKindArc);
 }
 
+// An arc of the ellipse about the origin with semi-axes 3 along the x axis
+// and 1.5, drawn with its axes pointing either way: major and minor give
+// their sides (+1 or -1), so that a point at parameter t of the drawn arc
+// is the point at atan2(minor sin t, major cos t) of the plain one.
+std::unique_ptr<CKrvElement> MakeEllipticalArc(double start, double end, double major = 1, double minor = 1,
+                                               double turn = 0)
+{
+    const AcGeVector2d u(major * std::cos(turn), major * std::sin(turn));
+    const AcGeVector2d v(-minor * std::sin(turn), minor * std::cos(turn));
+    return CKrvElement::FromCurve2d(
+        std::make_unique<AcGeEllipArc2d>(AcGePoint2d(0, 0), u, v, 3.0, 1.5, start, end), kKindEllipse);
+}
+
 }  // namespace
 
 // m_ElementalFuzz is 1e-5; the lists left are compared in sorted order.
-TEST_F(OverlappingArcsTest, ArcsOverlappingAlongOneCircleBecomeTheArcTheyCover)
+TEST_F(OverlappingArcsTest, ArcsOverlappingAlongOneCircleOrEllipseBecomeTheArcTheyCover)
 {
     struct Case {
         const char* name;
@@ -66,6 +81,31 @@ TEST_F(OverlappingArcsTest, ArcsOverlappingAlongOneCircleBecomeTheArcTheyCover)
          },
          {"arc (-2,0)-(0,-2)", "arc (0,-2)-(2,0)", "arc (0,2)-(-2,0)", "arc (2,0)-(0,2)",
           "arc (2.12133,2.12133)-(-2.12133,2.12133)", "arc (3,0)-(0,3)", "arc (-0.520945,2.95444)-(-2.95442,0.520965)"}},
+        // The plain arc from 0 to 90 degrees, the same from 30 to 120 with
+        // both axes turned half a turn (parameters 210 to 300), from 60 to
+        // 150 running clockwise (its minor axis the other way: -150 to -60)
+        // and from 100 to 170 with its major axis the other way (its
+        // parameters run from 10 to 80 clockwise).
+        {"elliptical arcs of one ellipse drawn with their axes either way",
+         [](ElementList& l) {
+             l.push_back(MakeEllipticalArc(0, Degrees(90)));
+             l.push_back(MakeEllipticalArc(Degrees(210), Degrees(300), -1, -1));
+             l.push_back(MakeEllipticalArc(Degrees(-150), Degrees(-60), 1, -1));
+             l.push_back(MakeEllipticalArc(Degrees(10), Degrees(80), -1, 1));
+         },
+         {"curve (3,0)-(-2.95442,0.260472)"}},
+        {"elliptical arcs of ellipses turned a little apart",
+         [](ElementList& l) {
+             l.push_back(MakeEllipticalArc(0, Degrees(90)));
+             l.push_back(MakeEllipticalArc(Degrees(45), Degrees(135), 1, 1, 1e-5));
+         },
+         {"curve (2.12131,1.06068)-(-2.12133,1.06064)", "curve (3,0)-(0,1.5)"}},
+        {"elliptical arcs all round that overlap: the ellipse",
+         [](ElementList& l) {
+             for (int k = 0; k < 6; ++k)
+                 l.push_back(MakeEllipticalArc(Degrees(60 * k), Degrees(60 * k + 90)));
+         },
+         {"curve (3,0)-(3,0)"}},
         {"arcs all round that overlap: the circle",
          [](ElementList& l) {
              for (int k = 0; k < 8; ++k)
