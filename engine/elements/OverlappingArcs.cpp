@@ -22,10 +22,10 @@ constexpr double kTurn = 2.0 * kPi;
 // Directions of ellipses' major axes closer than this fall in one cell.
 constexpr double kAxisCell = 1e-9;
 
-// An arc of a circle, or of an ellipse with its axes: the parameter is the
-// angle from the x axis on a circle, the parametric angle from the major
-// axis taken half a turn round into [0, pi) on an ellipse, counter-clockwise
-// about its minor axis.
+// An arc of a circle, or of an ellipse with its axes.  Its stretch is
+// measured counter-clockwise: on a circle by the angle from the x axis, on
+// an ellipse by the parametric angle from its major axis, the axis pointing
+// into the half turn of directions [0, pi).
 struct CArc {
     ElementPos m_Position;
     bool m_Elliptical = false;
