@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "engine/elements/AbortPoll.h"
@@ -46,7 +45,6 @@ bool OnCarrier(const CLine& reference, const CLine& line)
     return distance(line.m_Start) <= reach && distance(line.m_End) <= reach;
 }
 
-
 }  // namespace
 
 int MergeOverlappingLines(ElementList& list)
@@ -70,7 +68,7 @@ int MergeOverlappingLines(ElementList& list)
         if (angle >= kPi)
             angle -= kPi;
         line.m_Angle = angle;
-        line.m_Offset = (-std::sin(angle) * line.m_Start.x + std::cos(angle) * line.m_Start.y);
+        line.m_Offset = -std::sin(angle) * line.m_Start.x + std::cos(angle) * line.m_Start.y;
         lines.push_back(line);
     }
     if (lines.size() < 2)
