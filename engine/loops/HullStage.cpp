@@ -280,6 +280,21 @@ bool PassesByWithin(const AcGeCurve2d& curve, double a, double b, const AcGePoin
     return true;
 }
 
+// Records of a curve and a point on it, grouped by curve (in no order
+// that matters) and along x, then y, within a curve; `tie` decides
+// between two at one point of one curve.
+template <class Record, class Tie>
+bool ByCurveThenPoint(const Record& a, const Record& b, Tie tie)
+{
+    if (a.m_Curve != b.m_Curve)
+        return std::less<const AcGeCurve2d*>()(a.m_Curve, b.m_Curve);
+    if (a.m_Point.x != b.m_Point.x)
+        return a.m_Point.x < b.m_Point.x;
+    if (a.m_Point.y != b.m_Point.y)
+        return a.m_Point.y < b.m_Point.y;
+    return tie();
+}
+
 // Two pieces of one curve that cross each other (pieces that cut across the
 // wiggles of a spline do) were each cut at the crossing on the curve point
 // nearest to it within its own part of the curve; where that point lay
@@ -317,13 +332,8 @@ void AgreeOnCurveParams(ElementList& elements, const ElementList& collapsed)
                                                 std::max(point->m_CollapsedStart, point->m_CollapsedEnd)});
     }
     std::sort(collapsedParts.begin(), collapsedParts.end(), [](const CCollapsedPart& a, const CCollapsedPart& b) {
-        if (a.m_Curve != b.m_Curve)
-            return std::less<const AcGeCurve2d*>()(a.m_Curve, b.m_Curve);
-        if (a.m_Point.x != b.m_Point.x)
-            return a.m_Point.x < b.m_Point.x;
-        if (a.m_Point.y != b.m_Point.y)
-            return a.m_Point.y < b.m_Point.y;
-        return a.m_Lower < b.m_Lower || (a.m_Lower == b.m_Lower && a.m_Upper < b.m_Upper);
+        return ByCurveThenPoint(
+            a, b, [&] { return a.m_Lower < b.m_Lower || (a.m_Lower == b.m_Lower && a.m_Upper < b.m_Upper); });
     });
     // The collapsed parts of a curve lying within `radius` of a point.
     const auto collapsedNear = [&collapsedParts](const AcGeCurve2d* curve, const AcGePoint2d& p, double radius,
@@ -353,13 +363,7 @@ void AgreeOnCurveParams(ElementList& elements, const ElementList& collapsed)
     // Grouped by curve, and along x within a curve; the order of the curves
     // does not matter, each is settled on its own.
     std::sort(ends.begin(), ends.end(), [](const CEnd& a, const CEnd& b) {
-        if (a.m_Curve != b.m_Curve)
-            return std::less<const AcGeCurve2d*>()(a.m_Curve, b.m_Curve);
-        if (a.m_Point.x != b.m_Point.x)
-            return a.m_Point.x < b.m_Point.x;
-        if (a.m_Point.y != b.m_Point.y)
-            return a.m_Point.y < b.m_Point.y;
-        return *a.m_Param < *b.m_Param;
+        return ByCurveThenPoint(a, b, [&] { return *a.m_Param < *b.m_Param; });
     });
     const double near = g_fuzz.m_ElementalFuzz;
     const double reach = g_fuzz.m_MainFuzz;
