@@ -10,6 +10,7 @@
 #include "engine/elements/CKrvElement.h"
 #include "engine/elements/DensestRun.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/PlaneGeometry.h"
 #include "host/geometry/AcGeCircArc2d.h"
 #include "host/geometry/AcGeContext.h"
 
@@ -25,16 +26,6 @@ constexpr double kHubReach = 0.05;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
-// A direction in [0, pi): centres on opposite sides of the hub touch as
-// centres on one side do.
-double HalfTurn(double angle)
-{
-    while (angle < 0.0)
-        angle += kPi;
-    while (angle >= kPi)
-        angle -= kPi;
-    return angle;
-}
 
 }  // namespace
 

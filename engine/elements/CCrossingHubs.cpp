@@ -8,6 +8,7 @@
 #include "engine/elements/CKrvElement.h"
 #include "engine/elements/DensestRun.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/PlaneGeometry.h"
 #include "host/geometry/AcGeLineSeg2d.h"
 
 namespace {
@@ -119,12 +120,7 @@ void CCrossingHubs::Arrange(CHub& hub)
         line.m_Reach = 0.0;
         if (length > 0.0 && std::isfinite(length)) {
             line.m_Offset = std::fabs(Cross(line.m_Along, hub.m_Point - line.m_Start)) / length + margin;
-            double direction = std::atan2(line.m_Along.y, line.m_Along.x);
-            if (direction < 0.0)
-                direction += kPi;
-            if (direction >= kPi)
-                direction -= kPi;
-            line.m_Direction = direction;
+            line.m_Direction = HalfTurn(std::atan2(line.m_Along.y, line.m_Along.x));
             line.m_Reach = std::min(line.m_Start.distanceTo(hub.m_Point), line.m_End.distanceTo(hub.m_Point)) -
                            line.m_Offset - margin;
         }

@@ -59,8 +59,10 @@ std::vector<std::vector<std::size_t>> GroupByCarrier(std::size_t count, CellOf c
 struct CCovered {
     double m_From = 0.0;
     double m_To = 0.0;
-    // The piece, by its place among those collected in list order.
+    // The piece, by its place among those collected in list order, and in
+    // the list.
     std::size_t m_Piece = 0;
+    ElementPos m_Position;
     // Which end of the piece lies at m_From.
     bool m_StartFirst = true;
 };
@@ -95,5 +97,5 @@ void ForEachOverlappingRun(std::vector<CCovered>& covered, double overlap, Take 
 // place of the first of them in the list, with the lowest of their
 // numbers, so that the order of the elements stays as it was.  Returns how
 // many elements fewer the list has.
-int ReplaceRun(ElementList& list, const std::vector<ElementPos>& pieces, const std::vector<CCovered>& covered,
-               std::size_t first, std::size_t last, std::unique_ptr<CKrvElement> merged);
+int ReplaceRun(ElementList& list, const std::vector<CCovered>& covered, std::size_t first, std::size_t last,
+               std::unique_ptr<CKrvElement> merged);

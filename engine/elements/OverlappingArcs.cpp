@@ -11,6 +11,7 @@
 #include "engine/elements/AbortPoll.h"
 #include "engine/elements/CoveredRuns.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/PlaneGeometry.h"
 #include "host/geometry/AcGeCircArc2d.h"
 #include "host/geometry/AcGeEllipArc2d.h"
 
@@ -39,7 +40,6 @@ struct CArc {
     // first point in [0, 2pi) on, whichever way it runs.
     double m_From = 0.0;
     double m_Sweep = 0.0;
-    bool m_StartFirst = true;
 };
 
 double TurnAngle(double angle)
@@ -80,9 +80,8 @@ bool ReadArc(ElementPos position, CArc& arc)
         arc.m_Centre = curve.center();
         arc.m_Radius = curve.radius();
         arc.m_Minor = arc.m_Radius;
-        arc.m_StartFirst = !curve.isClockWise();
         const AcGeVector2d first =
-            curve.evalPoint(arc.m_StartFirst ? interval.lowerBound() : interval.upperBound()) - arc.m_Centre;
+            curve.evalPoint(curve.isClockWise() ? interval.upperBound() : interval.lowerBound()) - arc.m_Centre;
         arc.m_From = TurnAngle(std::atan2(first.y, first.x));
     } else if (element.m_Kind == kKindEllipse && element.m_Curve->type() == AcGe::kEllipArc2d) {
         const auto& curve = static_cast<const AcGeEllipArc2d&>(*element.m_Curve);
@@ -94,19 +93,14 @@ bool ReadArc(ElementPos position, CArc& arc)
         if (!(arc.m_Radius - arc.m_Minor > fuzz))
             return false;
         const AcGeVector2d major = curve.majorAxis();
-        arc.m_Axis = std::atan2(major.y, major.x);
-        if (arc.m_Axis < 0.0)
-            arc.m_Axis += kPi;
-        if (arc.m_Axis >= kPi)
-            arc.m_Axis -= kPi;
+        arc.m_Axis = HalfTurn(std::atan2(major.y, major.x));
         const AcGeVector2d u(std::cos(arc.m_Axis), std::sin(arc.m_Axis));
         const AcGeVector2d v(-u.y, u.x);
         // The curve's parameter t is the carrier's atan2(sv sin t, su cos t)
         // with su, sv the sides its axes point to.
         const double su = major.dotProduct(u) < 0.0 ? -1.0 : 1.0;
         const double sv = curve.minorAxis().dotProduct(v) < 0.0 ? -1.0 : 1.0;
-        arc.m_StartFirst = su * sv > 0.0;
-        const double t = arc.m_StartFirst ? interval.lowerBound() : interval.upperBound();
+        const double t = su * sv > 0.0 ? interval.lowerBound() : interval.upperBound();
         arc.m_From = TurnAngle(std::atan2(sv * std::sin(t), su * std::cos(t)));
     } else {
         return false;
@@ -179,10 +173,6 @@ int MergeOverlappingArcs(ElementList& list)
     }
     if (arcs.size() < 2)
         return 0;
-    std::vector<ElementPos> positions;
-    positions.reserve(arcs.size());
-    for (const CArc& arc : arcs)
-        positions.push_back(arc.m_Position);
 
     // Arcs by the cells of their centre, radius and axis.
     const auto carriers = GroupByCarrier<4>(
@@ -209,12 +199,12 @@ int MergeOverlappingArcs(ElementList& list)
             // ellipse.
             covered.clear();
             for (std::size_t i : circle)
-                covered.push_back(CCovered{arcs[i].m_From, arcs[i].m_From + arcs[i].m_Sweep, i, true});
+                covered.push_back(CCovered{arcs[i].m_From, arcs[i].m_From + arcs[i].m_Sweep, i, arcs[i].m_Position});
             bool overlap = false;
             ForEachOverlappingRun(covered, fuzz / reference.m_Minor,
                                   [&](std::size_t, std::size_t, std::size_t) { overlap = true; });
             if (overlap)
-                removed += ReplaceRun(list, positions, covered, 0, covered.size() - 1,
+                removed += ReplaceRun(list, covered, 0, covered.size() - 1,
                                       CarrierPiece(reference, 0.0, 0.0, true));
             continue;
         }
@@ -222,14 +212,14 @@ int MergeOverlappingArcs(ElementList& list)
         covered.clear();
         for (std::size_t i : circle) {
             const double from = TurnAngle(arcs[i].m_From - gap);
-            covered.push_back(CCovered{from, from + arcs[i].m_Sweep, i, arcs[i].m_StartFirst});
+            covered.push_back(CCovered{from, from + arcs[i].m_Sweep, i, arcs[i].m_Position});
         }
         // An overlap of this parameter is longer than the tolerance all round.
         ForEachOverlappingRun(covered, fuzz / reference.m_Minor,
                               [&](std::size_t first, std::size_t farthest, std::size_t last) {
                                   const double from = gap + covered[first].m_From;
                                   const double to = gap + covered[farthest].m_To;
-                                  removed += ReplaceRun(list, positions, covered, first, last,
+                                  removed += ReplaceRun(list, covered, first, last,
                                                         CarrierPiece(reference, from, to, false));
                               });
     }

@@ -11,11 +11,11 @@
 #include "engine/elements/AbortPoll.h"
 #include "engine/elements/CoveredRuns.h"
 #include "engine/elements/FuzzValues.h"
+#include "engine/elements/PlaneGeometry.h"
 #include "host/geometry/AcGeLineSeg2d.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The cells lines are looked up in: a direction and a distance from the
 // origin.  A line that lands in a neighbouring cell of its carrier is still
 // found; one farther off is left alone, which only costs the split time.
@@ -62,21 +62,12 @@ int MergeOverlappingLines(ElementList& list)
         const double length = along.length();
         if (!(length > 2.0 * fuzz) || !std::isfinite(length))
             continue;
-        double angle = std::atan2(along.y, along.x);
-        if (angle < 0.0)
-            angle += kPi;
-        if (angle >= kPi)
-            angle -= kPi;
-        line.m_Angle = angle;
-        line.m_Offset = -std::sin(angle) * line.m_Start.x + std::cos(angle) * line.m_Start.y;
+        line.m_Angle = HalfTurn(std::atan2(along.y, along.x));
+        line.m_Offset = -std::sin(line.m_Angle) * line.m_Start.x + std::cos(line.m_Angle) * line.m_Start.y;
         lines.push_back(line);
     }
     if (lines.size() < 2)
         return 0;
-    std::vector<ElementPos> positions;
-    positions.reserve(lines.size());
-    for (const CLine& line : lines)
-        positions.push_back(line.m_Position);
 
     // Lines by the cells of their direction and distance from the origin.
     const auto carriers = GroupByCarrier<2>(
@@ -104,14 +95,15 @@ int MergeOverlappingLines(ElementList& list)
         for (std::size_t i : carrier) {
             const double s = along.dotProduct(lines[i].m_Start - reference.m_Start);
             const double e = along.dotProduct(lines[i].m_End - reference.m_Start);
-            covered.push_back(s <= e ? CCovered{s, e, i, true} : CCovered{e, s, i, false});
+            const ElementPos at = lines[i].m_Position;
+            covered.push_back(s <= e ? CCovered{s, e, i, at, true} : CCovered{e, s, i, at, false});
         }
         ForEachOverlappingRun(covered, fuzz, [&](std::size_t first, std::size_t farthest, std::size_t last) {
             const CCovered& from = covered[first];
             const CCovered& to = covered[farthest];
             const AcGePoint2d a = from.m_StartFirst ? lines[from.m_Piece].m_Start : lines[from.m_Piece].m_End;
             const AcGePoint2d b = to.m_StartFirst ? lines[to.m_Piece].m_End : lines[to.m_Piece].m_Start;
-            removed += ReplaceRun(list, positions, covered, first, last,
+            removed += ReplaceRun(list, covered, first, last,
                                   CKrvElement::FromCurve2d(std::make_unique<AcGeLineSeg2d>(a, b), kKindLine));
         });
     }

@@ -27,6 +27,18 @@ inline double DistanceToSegment(const AcGePoint2d& a, const AcGePoint2d& b, cons
     return p.distanceTo(ClosestOnSegment(a, b, p));
 }
 
+// An angle taken by half turns into [0, pi): the direction of a line or an
+// axis, whichever way round it is drawn.
+inline double HalfTurn(double angle)
+{
+    const double pi = 3.14159265358979323846;
+    while (angle < 0.0)
+        angle += pi;
+    while (angle >= pi)
+        angle -= pi;
+    return angle;
+}
+
 // The counter-clockwise angle about +Z from u to v, in [0, 2 pi).
 inline double CounterClockwiseAngle(const AcGeVector2d& u, const AcGeVector2d& v)
 {
