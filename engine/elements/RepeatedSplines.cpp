@@ -33,9 +33,14 @@ CSplineData ReadData(const AcDbSpline& spline)
                             data.m_Weights, pointTol, knotTol) != Acad::eOk)
         return data;
     const int count = data.m_Points.length();
-    data.m_Valid = count >= 2 && data.m_Knots.length() >= 2 &&
-                   data.m_Knots[data.m_Knots.length() - 1] > data.m_Knots[0] &&
-                   (!data.m_Rational || data.m_Weights.length() == count);
+    if (count < 2)
+        return data;
+    // The first and last control points are where copies are looked for.
+    const AcGePoint3d& first = data.m_Points[0];
+    const AcGePoint3d& last = data.m_Points[count - 1];
+    data.m_Valid = data.m_Knots.length() >= 2 && data.m_Knots[data.m_Knots.length() - 1] > data.m_Knots[0] &&
+                   (!data.m_Rational || data.m_Weights.length() == count) && std::isfinite(first.x) &&
+                   std::isfinite(first.y) && std::isfinite(last.x) && std::isfinite(last.y);
     return data;
 }
 
@@ -78,20 +83,12 @@ std::vector<bool> FindRepeatedSplines(const std::vector<const AcDbSpline*>& spli
     std::vector<bool> repeated(splines.size(), false);
     std::vector<CSplineData> data;
     data.reserve(splines.size());
-    // Each spline by its first control point: a copy either way round has
-    // its first or its last there.
+    // Each spline by its first and its last control point: a copy either
+    // way round has its first at one of them.
     std::vector<CGridItem> items;
-    for (std::size_t i = 0; i < splines.size(); ++i) {
-        data.push_back(splines[i] != nullptr ? ReadData(*splines[i]) : CSplineData());
-        if (!data.back().m_Valid)
-            continue;
-        const AcGePoint3d& first = data.back().m_Points[0];
-        const AcGePoint3d& last = data.back().m_Points[data.back().m_Points.length() - 1];
-        if (!std::isfinite(first.x) || !std::isfinite(first.y) || !std::isfinite(last.x) || !std::isfinite(last.y))
-            data.back().m_Valid = false;
-    }
     std::vector<std::size_t> firstItem(splines.size(), 0);
     for (std::size_t i = 0; i < splines.size(); ++i) {
+        data.push_back(splines[i] != nullptr ? ReadData(*splines[i]) : CSplineData());
         if (!data[i].m_Valid)
             continue;
         firstItem[i] = items.size();
