@@ -84,8 +84,10 @@ bool MayRepeat(const CKrvElement& element)
     switch (element.m_Kind) {
     case kKindLine:
     case kKindArc:
-    case kKindEllipse:
         return element.m_Curve != nullptr;
+    // Their centres are read from the curve.
+    case kKindEllipse:
+        return element.m_Curve && element.m_Curve->type() == AcGe::kEllipArc2d;
     case kKindCircle:
         return element.m_Curve && element.m_Curve->type() == AcGe::kCircArc2d;
     default:
