@@ -132,7 +132,7 @@ void SplitWhereBridged(ElementList& elements, ElementSplitMap& splitMap, Element
 
 // The new elements may repeat each other or short pieces of the drawing; only
 // those can, so only they are compared.
-void MergeNewElements(ElementList& elements, ElementList& bridges)
+void MergeNewElements(ElementList& elements, ElementList& bridges, ElementList& repeats)
 {
     if (bridges.empty())
         return;
@@ -145,7 +145,7 @@ void MergeNewElements(ElementList& elements, ElementList& bridges)
         it = next;
     }
     side.splice(side.end(), bridges);
-    RemoveRedundantElements(side, g_fuzz.m_ElementalFuzz);
+    RemoveRedundantElements(side, g_fuzz.m_ElementalFuzz, &repeats);
     elements.splice(elements.end(), side);
 }
 
@@ -306,7 +306,11 @@ bool ByCurveThenPoint(const Record& a, const Record& b, Tie tie)
 // for their pieces' parts where they lie: a piece cut between two
 // crossings of pieces that lie within the tolerance of each other is gone
 // into points at the node, and the ends beside it there are one passage.
-void AgreeOnCurveParams(ElementList& elements, const ElementList& collapsed)
+// So do the pieces that went as repeats of others, at both their ends: where
+// a spline turns within the tolerance of its chord, it runs out along the
+// chord and back, the piece out and the piece back repeat each other, and
+// the way between the ends beside them at the node is both pieces' own.
+void AgreeOnCurveParams(ElementList& elements, const ElementList& collapsed, const ElementList& repeats)
 {
     struct CEnd {
         const AcGeCurve2d* m_Curve;
@@ -330,6 +334,16 @@ void AgreeOnCurveParams(ElementList& elements, const ElementList& collapsed)
         collapsedParts.push_back(CCollapsedPart{point->m_TrueCurve.m_Curve.get(), *point->m_Point,
                                                 std::min(point->m_CollapsedStart, point->m_CollapsedEnd),
                                                 std::max(point->m_CollapsedStart, point->m_CollapsedEnd)});
+    }
+    for (const auto& repeat : repeats) {
+        const CTrueCurve& stoodFor = repeat->m_TrueCurve;
+        if (repeat->m_Kind == kKindPoint || !repeat->m_Curve || !stoodFor.IsSet())
+            continue;
+        const AcGeInterval range = repeat->Interval();
+        const double lower = std::min(stoodFor.m_Start, stoodFor.m_End);
+        const double upper = std::max(stoodFor.m_Start, stoodFor.m_End);
+        for (const double param : {range.lowerBound(), range.upperBound()})
+            collapsedParts.push_back(CCollapsedPart{stoodFor.m_Curve.get(), repeat->PointAtParam(param), lower, upper});
     }
     std::sort(collapsedParts.begin(), collapsedParts.end(), [](const CCollapsedPart& a, const CCollapsedPart& b) {
         return ByCurveThenPoint(
@@ -604,7 +618,7 @@ void TakeOverTrueCurve(CKrvElement& kept, const CKrvElement& removed, bool rever
 
 }  // namespace
 
-int RemoveRedundantElements(ElementList& elements, double tolerance)
+int RemoveRedundantElements(ElementList& elements, double tolerance, ElementList* repeats)
 {
     struct CRedundancy {
         ElementPos m_Element;
@@ -662,10 +676,13 @@ int RemoveRedundantElements(ElementList& elements, double tolerance)
     }
     int removed = 0;
     for (const CRedundancy& entry : entries) {
-        if (entry.m_Removed != 0) {
+        if (entry.m_Removed == 0)
+            continue;
+        if (repeats != nullptr && (*entry.m_Element)->m_TrueCurve.IsSet())
+            repeats->splice(repeats->end(), elements, entry.m_Element);
+        else
             elements.erase(entry.m_Element);
-            ++removed;
-        }
+        ++removed;
     }
     return removed;
 }
@@ -723,7 +740,8 @@ int RunHullStage(ElementList& elements)
     ElementList points;
     MoveElementsOfKind(elements, kKindPoint, points);
     TraceSize("\nSize S-9: %d ", elements.size());
-    RemoveRedundantElements(elements, g_fuzz.m_SubFuzz);
+    ElementList repeats;
+    RemoveRedundantElements(elements, g_fuzz.m_SubFuzz, &repeats);
     TraceSize("\nSize S-10: %d ", elements.size());
     elements.splice(elements.end(), points);
     TraceSize("\nSize S-10+: %d ", elements.size());
@@ -749,7 +767,7 @@ int RunHullStage(ElementList& elements)
             GiveHullEdgesTheirCurves(elements, bridges);
         }
         ClearThreadHulls();
-        MergeNewElements(elements, bridges);
+        MergeNewElements(elements, bridges, repeats);
     } catch (const krv_exception&) {
         ClearThreadHulls();
         throw;
@@ -757,6 +775,6 @@ int RunHullStage(ElementList& elements)
     ElementList dropped;
     MoveElementsOfKind(elements, kKindPoint, dropped);
     RemoveShortElements(elements);
-    AgreeOnCurveParams(elements, dropped);
+    AgreeOnCurveParams(elements, dropped, repeats);
     return kKrvDone;
 }

@@ -17,8 +17,9 @@ struct CEndPointEntry {
 
 int SeparateClosedElements(ElementList& elements, ElementList& closed);
 int RemoveDuplicateClosedElements(ElementList& closed);
-// The number of elements removed.
-int RemoveRedundantElements(ElementList& elements, double tolerance);
+// The number of elements removed.  Those that stand for a part of a curve
+// go to `repeats` when it is given, else they are erased.
+int RemoveRedundantElements(ElementList& elements, double tolerance, ElementList* repeats = nullptr);
 int SnapEndPoints(std::vector<CEndPointEntry>& entries);
 // 700 for an empty list.
 int RunHullStage(ElementList& elements);

@@ -392,8 +392,13 @@ class WigglySplinesWhosePiecesCross : public ::testing::TestWithParam<WigglyStar
 // is a node at which the pieces' ends lie off the curve, and the ways
 // between their parameters pass further nodes, also through the seam (120,
 // 600 control points); two tiny pieces beside each other collapse into
-// points joined by hull edges (340, 730 control points).  One region each,
-// with the curve's own area and length.
+// points joined by hull edges (340, 730 control points).  Where the curve
+// turns within the tolerance of its chord, the piece out along the chord
+// and the piece back repeat each other and one goes, and the pieces beside
+// them are one passage of the curve through the node, though the curve
+// lies within the tolerance of the node at both their ends and leaves it
+// in between (160 fit points; 140 control points, at the seam).  One
+// region each, with the curve's own area and length.
 TEST_P(WigglySplinesWhosePiecesCross, MeasureTheirCurves)
 {
     const WigglyStarCase& c = GetParam();
@@ -401,8 +406,9 @@ TEST_P(WigglySplinesWhosePiecesCross, MeasureTheirCurves)
 }
 
 INSTANTIATE_TEST_SUITE_P(DrawingRegions, WigglySplinesWhosePiecesCross,
-                         ::testing::Values(WigglyStarCase{true, 190}, WigglyStarCase{true, 220},
-                                           WigglyStarCase{true, 240}, WigglyStarCase{false, 120},
+                         ::testing::Values(WigglyStarCase{true, 160}, WigglyStarCase{true, 190},
+                                           WigglyStarCase{true, 220}, WigglyStarCase{true, 240},
+                                           WigglyStarCase{false, 120}, WigglyStarCase{false, 140},
                                            WigglyStarCase{false, 250}, WigglyStarCase{false, 340},
                                            WigglyStarCase{false, 350}, WigglyStarCase{false, 600},
                                            WigglyStarCase{false, 730}),

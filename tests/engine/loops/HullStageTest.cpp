@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/elements/FuzzValues.h"
 #include "engine/loops/CKrvConvexHull.h"
+#include "host/geometry/AcGeNurbCurve2d.h"
 #include "tests/engine/loops/LoopsTestSupport.h"
 
 namespace {
@@ -119,6 +121,79 @@ TEST_F(HullStageTest, GapsCloseWithinTheMainTolerance)
         ASSERT_EQ(traced.m_Regions.size(), c.regions) << "gap " << c.gap;
         if (c.regions == 1) {
             EXPECT_NEAR(traced.m_Regions.front().GetArea(), 1.0, mf * mf) << "gap " << c.gap;
+        }
+    }
+}
+
+// A spline of straight spans through these corners, parameter k at corner k,
+// cut into one line per span, each standing for its span.
+void AddPiecesOfPolylineSpline(const std::vector<AcGePoint2d>& corners, ElementList& elements)
+{
+    const int n = static_cast<int>(corners.size());
+    std::vector<double> knots{0.0};
+    for (int k = 0; k < n; ++k)
+        knots.push_back(k);
+    knots.push_back(n - 1);
+    AcGePoint2dArray points;
+    for (const AcGePoint2d& p : corners)
+        points.append(p);
+    const auto spline = std::make_shared<AcGeNurbCurve2d>(1, AcGeKnotVector(n + 2, knots.data()), points);
+    for (int k = 0; k + 1 < n; ++k) {
+        elements.push_back(MakeLine(corners[k].x, corners[k].y, corners[k + 1].x, corners[k + 1].y));
+        elements.back()->m_TrueCurve.m_Curve = spline;
+        elements.back()->m_TrueCurve.m_Start = k;
+        elements.back()->m_TrueCurve.m_End = k + 1;
+    }
+}
+
+// A spline comes into the node at the origin along the x-axis, leaves it
+// and comes back, and goes on along the axis.  Where it runs out along a
+// chord and back (a turn within the tolerance of its chord), the piece out
+// and the piece back repeat each other and one of them goes; the pieces
+// along the axis are still one passage of the curve through the node, and
+// take one parameter there, so that a walk along them measures the way out
+// and back.  A loop of the curve wider than the tolerance comes back
+// through the node: the two passages keep their own parameters, also when
+// the loop runs out along a chord and back on its way round.
+TEST_F(HullStageTest, PiecesOfOneCurveAtANodeTakeOneParameterOnOnePassage)
+{
+    struct Case {
+        const char* name;
+        std::vector<AcGePoint2d> corners;
+        bool onePassage;
+    };
+    const std::vector<Case> cases = {
+        {"out along a chord and back", {{-1, 0}, {0, 0}, {0, 1}, {0, 0}, {1, 0}}, true},
+        {"a loop that comes back through the node", {{-1, 0}, {0, 0}, {0.5, 1}, {-0.5, 1}, {0, 0}, {1, 0}}, false},
+        {"a loop out along a chord and back on its way",
+         {{-1, 0}, {0, 0}, {0.5, 1}, {0.5, 2}, {0.5, 1}, {-0.5, 1}, {0, 0}, {1, 0}},
+         false},
+    };
+    for (const Case& c : cases) {
+        ElementList elements;
+        AddPiecesOfPolylineSpline(c.corners, elements);
+        ASSERT_EQ(RunHullStage(elements), kKrvDone) << c.name;
+        // The parameter at the node of the piece that ends at (x, 0).
+        const auto paramAtNode = [&elements](double x) {
+            for (const auto& element : elements) {
+                const AcGeInterval range = element->Interval();
+                const AcGePoint2d start = element->PointAtParam(range.lowerBound());
+                const AcGePoint2d end = element->PointAtParam(range.upperBound());
+                if (start.distanceTo(AcGePoint2d(x, 0)) == 0.0 && end.distanceTo(AcGePoint2d(0, 0)) == 0.0)
+                    return element->m_TrueCurve.m_End;
+                if (end.distanceTo(AcGePoint2d(x, 0)) == 0.0 && start.distanceTo(AcGePoint2d(0, 0)) == 0.0)
+                    return element->m_TrueCurve.m_Start;
+            }
+            ADD_FAILURE() << "no piece from (" << x << ",0) to the node";
+            return -1.0;
+        };
+        const double coming = paramAtNode(-1.0);
+        const double going = paramAtNode(1.0);
+        if (c.onePassage) {
+            EXPECT_EQ(coming, going) << c.name;
+        } else {
+            EXPECT_EQ(coming, 1.0) << c.name;
+            EXPECT_EQ(going, c.corners.size() - 2.0) << c.name;
         }
     }
 }
