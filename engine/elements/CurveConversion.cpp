@@ -131,14 +131,19 @@ int DivideHostCurve(const AcDbCurve* curve, std::deque<double>& params)
     curve->getDistAtParam(endParam, length);
     WriteDebugText((boost::format("\nLength: %f StartParam: %f EndParam: %f") % length % startParam % endParam).str());
     const double step = g_fuzz.m_DivCurveLength;
-    if (UsableStep(step) && IsFiniteValue(length)) {
-        const double bounded = BoundedStep(step, length);
-        int count = 0;
-        for (double d = bounded; d < length; d += bounded) {
-            if (++count % kPollEvery == 0)
+    if (UsableStep(step) && IsFiniteValue(length) && step < length) {
+        // Steps of one length, as many as come nearest to the step: whole
+        // steps would leave the rest of the length to a last piece of any
+        // size, down to far below the tolerance, which collapses into points
+        // (every lone spline, whose step follows its own length, ended on a
+        // piece one tolerance long), and on a closed curve that piece lies at
+        // the seam.  A curve longer than a step is still cut once.
+        const int pieces = std::max(2, static_cast<int>(std::lround(length / BoundedStep(step, length))));
+        for (int i = 1; i < pieces; ++i) {
+            if (i % kPollEvery == 0)
                 PollAbort();
             double param = 0.0;
-            if (curve->getParamAtDist(d, param) == Acad::eOk)
+            if (curve->getParamAtDist(length * i / pieces, param) == Acad::eOk)
                 params.push_back(param);
         }
     }

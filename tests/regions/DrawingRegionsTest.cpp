@@ -397,8 +397,11 @@ class WigglySplinesWhosePiecesCross : public ::testing::TestWithParam<WigglyStar
 // and the piece back repeat each other and one goes, and the pieces beside
 // them are one passage of the curve through the node, though the curve
 // lies within the tolerance of the node at both their ends and leaves it
-// in between (160 fit points; 140 control points, at the seam).  One
-// region each, with the curve's own area and length.
+// in between (160 fit points; 140 control points, at the seam).  A lone
+// spline's division once ended on a piece one tolerance long, which
+// collapsed into points at the seam of a closed one, where the hull edges
+// between them stood for no curve (430, 480 fit points).  One region each,
+// with the curve's own area and length.
 TEST_P(WigglySplinesWhosePiecesCross, MeasureTheirCurves)
 {
     const WigglyStarCase& c = GetParam();
@@ -411,7 +414,8 @@ INSTANTIATE_TEST_SUITE_P(DrawingRegions, WigglySplinesWhosePiecesCross,
                                            WigglyStarCase{false, 120}, WigglyStarCase{false, 140},
                                            WigglyStarCase{false, 250}, WigglyStarCase{false, 340},
                                            WigglyStarCase{false, 350}, WigglyStarCase{false, 600},
-                                           WigglyStarCase{false, 730}),
+                                           WigglyStarCase{false, 730}, WigglyStarCase{true, 430},
+                                           WigglyStarCase{true, 480}),
                          [](const ::testing::TestParamInfo<WigglyStarCase>& star) {
                              return (boost::format("%s%d") % (star.param.m_FitPoints ? "FitPoints" : "ControlPoints") %
                                      star.param.m_Count)

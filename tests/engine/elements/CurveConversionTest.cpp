@@ -1,5 +1,7 @@
 // Point chains into lines and arcs, chain thinning, the straightness test
-// and host-curve sampling.
+// and host-curve division and sampling.
+#include <cstddef>
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +86,56 @@ TEST_F(CurveConversionTest, SampledClosedCurveEndsWhereItStarts)
     EXPECT_NEAR(0.0, chain.front().distanceTo(chain.back()), 1e-12);
     const AcDbArc arc(AcGePoint3d(0, 0, 0), 1.0, 0.0, 1.2);
     EXPECT_EQ(100, SampleHostCurve(&arc, chain));
-    // Steps at 0.5 and 1.0, then the end parameter.
-    EXPECT_EQ(4u, chain.size());
+    // Two steps of 0.6, then the end parameter.
+    EXPECT_EQ(3u, chain.size());
+}
+
+TEST_F(CurveConversionTest, DivisionCutsPiecesOfOneLengthNearestTheStep)
+{
+    SetTolerances(0.01, 0.5);
+    const double pi = 3.14159265358979323846;
+    struct Row {
+        const char* name;
+        std::shared_ptr<const AcDbCurve> curve;
+        double length;
+        std::size_t pieces;
+    };
+    // 10.1 steps: ten whole steps would leave a last piece of a tenth of
+    // one, as the lone splines' divisions did.
+    const double circumference = 5.05;
+    const Row rows[] = {
+        {"closed, a tenth of a step over", std::make_shared<AcDbCircle>(AcGePoint3d(3, -2, 0), AcGeVector3d::kZAxis,
+                                                                        circumference / (2.0 * pi)),
+         circumference, 10},
+        {"closed, most of a step over", std::make_shared<AcDbCircle>(AcGePoint3d(0, 0, 0), AcGeVector3d::kZAxis, 1.0),
+         2.0 * pi, 13},
+        {"open, a tenth of a step over", std::make_shared<AcDbArc>(AcGePoint3d(0, 0, 0), 1.0, 0.0, 2.05), 2.05, 4},
+        {"open, most of a step over", std::make_shared<AcDbArc>(AcGePoint3d(0, 0, 0), 1.0, 0.0, 1.4), 1.4, 3},
+        {"open, under one and a half steps", std::make_shared<AcDbArc>(AcGePoint3d(0, 0, 0), 1.0, 0.0, 0.6), 0.6, 2},
+        {"open, under one step", std::make_shared<AcDbArc>(AcGePoint3d(0, 0, 0), 1.0, 0.0, 0.4), 0.4, 1},
+    };
+    for (const Row& row : rows) {
+        std::deque<double> params;
+        EXPECT_EQ(100, DivideHostCurve(row.curve.get(), params)) << row.name;
+        double endParam = 0.0;
+        row.curve->getEndParam(endParam);
+        // A closed curve's division stops short of its end, which is its
+        // start again; an open curve's takes its end.
+        ASSERT_FALSE(params.empty()) << row.name;
+        if (row.curve->isClosed()) {
+            EXPECT_LT(params.back(), endParam) << row.name;
+            params.push_back(endParam);
+        }
+        ASSERT_EQ(row.pieces + 1, params.size()) << row.name;
+        EXPECT_EQ(endParam, params.back()) << row.name;
+        for (std::size_t i = 0; i + 1 < params.size(); ++i) {
+            double from = 0.0;
+            double to = 0.0;
+            ASSERT_EQ(Acad::eOk, row.curve->getDistAtParam(params[i], from)) << row.name;
+            ASSERT_EQ(Acad::eOk, row.curve->getDistAtParam(params[i + 1], to)) << row.name;
+            EXPECT_NEAR(row.length / static_cast<double>(row.pieces), to - from, 1e-9) << row.name << ", piece " << i;
+        }
+    }
 }
 
 TEST_F(CurveConversionTest, SplineWithoutSelfIntersectionGivesNoPieces)
