@@ -46,6 +46,15 @@
 //   3200); the same family
 //   at a fixed tolerance of 0.1 keeps all n (its sampling step grows with
 //   n from about 200 circles on, as the concentric circles' does);
+// - half circles through a point: n arcs of radius k about (k, 0), from 90
+//   to 270 degrees, all through the origin, and two lines from it through
+//   all their ends: 2n circular segments.  The arcs are met as members of
+//   the hub on their circles, and every pair where an end of one comes
+//   near the other is tried besides.  With the automatic tolerance the
+//   arcs' ends at the origin (each is cut there into two) lie within one
+//   tolerance of a number of others that grows with n, and past about 500
+//   arcs the slivers there are cut otherwise (1034 regions for 512 arcs);
+//   at a fixed tolerance of 0.1 every size keeps its 2n;
 // - star: n lines through one point, from side to side of a square around
 //   it: 2n sectors.  Neighbouring lines are pi / n apart, so they stay
 //   within one automatic tolerance (the diagonal / 1800, about 0.031) of
@@ -225,6 +234,14 @@ void CirclesThroughAPoint(Drawing& d, int n)
         d.Add(new AcDbCircle(AcGePoint3d(k, 0, 0), AcGeVector3d::kZAxis, k));
 }
 
+void HalfCirclesThroughAPoint(Drawing& d, int n)
+{
+    for (int k = 1; k <= n; ++k)
+        d.Add(new AcDbArc(AcGePoint3d(k, 0, 0), k, 0.5 * kPi, 1.5 * kPi));
+    d.Line(0, 0, n, n);
+    d.Line(0, 0, n, -n);
+}
+
 void Star(Drawing& d, int n)
 {
     for (int k = 0; k < n; ++k) {
@@ -345,6 +362,8 @@ ZONIMAX_FIXED_TOLERANCE(NestedSquares, 0.1, 100, 3200);
 ZONIMAX_FAMILY(ConcentricEllipses, 25, 128);
 ZONIMAX_FAMILY(CirclesThroughAPoint, 100, 3200);
 ZONIMAX_FIXED_TOLERANCE(CirclesThroughAPoint, 0.1, 256, 2048);
+ZONIMAX_FAMILY(HalfCirclesThroughAPoint, 100, 3200);
+ZONIMAX_FIXED_TOLERANCE(HalfCirclesThroughAPoint, 0.1, 256, 2048);
 ZONIMAX_FAMILY(Star, 125, 16000);
 ZONIMAX_FIXED_TOLERANCE(Star, 0.002, 1024, 16000);
 ZONIMAX_FAMILY(IdenticalBulgedPolylines, 10, 80);

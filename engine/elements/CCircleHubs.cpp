@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <iterator>
 #include <limits>
 
@@ -11,6 +12,7 @@
 #include "engine/elements/DensestRun.h"
 #include "engine/elements/FuzzValues.h"
 #include "engine/elements/PlaneGeometry.h"
+#include "host/geometry/AcGeBoundBlock2d.h"
 #include "host/geometry/AcGeCircArc2d.h"
 #include "host/geometry/AcGeContext.h"
 
@@ -26,29 +28,57 @@ constexpr double kHubReach = 0.05;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kEpsilon = std::numeric_limits<double>::epsilon();
 
+// How far an arc's ends keep from the hub for a member pair to be left
+// out: the tangent point lies within half the reach of the hub, and a
+// crossing counts only farther than about half m_ElementalFuzz along the
+// arc from an end (its parameter tolerance); twice the tolerance on top
+// keeps the pair's end tests to the ends' own neighbours.
+double EndClearance()
+{
+    return 2.0 * (g_fuzz.m_MainFuzz + g_fuzz.m_ElementalFuzz);
+}
+
 
 }  // namespace
 
 CCircleHubs::CCircleHubs(const std::vector<const CKrvElement*>& elements)
     : m_Circles(elements.size()), m_HubOf(elements.size(), 0)
 {
+    std::deque<AcGePoint2d> ends;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const CKrvElement* element = elements[i];
-        if (element == nullptr || element->m_Kind != kKindCircle || !element->m_Curve ||
-            element->m_Curve->type() != AcGe::kCircArc2d)
+        if (element == nullptr || (element->m_Kind != kKindCircle && element->m_Kind != kKindArc) ||
+            !element->m_Curve || element->m_Curve->type() != AcGe::kCircArc2d)
             continue;
         const auto& circle = static_cast<const AcGeCircArc2d&>(*element->m_Curve);
-        if (!circle.isClosed())
+        if (element->m_Kind == kKindCircle && !circle.isClosed())
             continue;
-        m_Circles[i].m_IsCircle = true;
-        m_Circles[i].m_Centre = circle.center();
-        m_Circles[i].m_Radius = circle.radius();
+        CCircle& entry = m_Circles[i];
+        entry.m_OnCircle = true;
+        entry.m_Centre = circle.center();
+        entry.m_Radius = circle.radius();
+        // The pair's own test of an open end, with the ends it takes.
+        entry.m_HasEnds = !element->IsClosed();
+        if (!entry.m_HasEnds)
+            continue;
+        element->EndPoints(ends);
+        if (ends.size() != 2) {
+            entry.m_OnCircle = false;
+            continue;
+        }
+        entry.m_Ends[0] = ends[0];
+        entry.m_Ends[1] = ends[1];
+        const AcGeBoundBlock2d box = circle.boundBlock();
+        const AcGePoint2d low = box.minPoint();
+        const AcGePoint2d high = box.maxPoint();
+        entry.m_Scale = std::max({std::fabs(low.x), std::fabs(low.y), std::fabs(high.x), std::fabs(high.y)}) +
+                        low.distanceTo(high);
     }
 }
 
 void CCircleHubs::Note(std::size_t reference, const std::vector<CCircleCrossing>& crossings)
 {
-    if (crossings.size() + 1 < kLeastCircles || !m_Circles[reference].m_IsCircle || m_HubOf[reference] != 0)
+    if (crossings.size() + 1 < kLeastCircles || !m_Circles[reference].m_OnCircle || m_HubOf[reference] != 0)
         return;
     const CCircle& circle = m_Circles[reference];
     const double spread = kHubSpread * g_fuzz.m_ElementalFuzz / circle.m_Radius;
@@ -77,7 +107,7 @@ void CCircleHubs::Note(std::size_t reference, const std::vector<CCircleCrossing>
     m_HubOf[reference] = m_Hubs.size() + 1;
     for (std::size_t k = bestFirst; k < bestFirst + bestCount; ++k) {
         const std::size_t other = crossings[order[k].second].m_Other;
-        if (m_HubOf[other] == 0 && m_Circles[other].m_IsCircle) {
+        if (m_HubOf[other] == 0 && m_Circles[other].m_OnCircle) {
             m_HubOf[other] = m_Hubs.size() + 1;
             hub.m_Members.push_back(other);
         }
@@ -125,15 +155,18 @@ void CCircleHubs::Arrange(CHub& hub)
         const double distance = toCentre.length();
         // The intersection works to its tolerance or to 64 roundings of
         // the curves' size, whichever is more: a circle's box reaches
-        // |centre| + r and has a diagonal of 2.83 r.
-        const double size = std::max(std::fabs(circle.m_Centre.x), std::fabs(circle.m_Centre.y)) + 3.83 * radius;
+        // |centre| + r and has a diagonal of 2.83 r; an arc's may be far
+        // smaller, and is the box the intersection reads.
+        const double size = circle.m_HasEnds
+                                ? circle.m_Scale
+                                : std::max(std::fabs(circle.m_Centre.x), std::fabs(circle.m_Centre.y)) + 3.83 * radius;
         circle.m_Tolerance = std::max(tolerance, 63.0 * kEpsilon * size);
         // The offset from the centre rounds to within a rounding of its
         // own length, whatever the coordinates.
         circle.m_Offset = std::fabs(distance - radius) + 4.0 * kEpsilon * (radius + distance);
         circle.m_Loose = !(std::isfinite(distance) && std::isfinite(circle.m_Offset) && distance > 0.0 &&
                            radius >= 64.0 * std::max(reach, tolerance) && circle.m_Offset <= circle.m_Tolerance / 4.0 &&
-                           circle.m_Tolerance <= reach / 8.0);
+                           circle.m_Tolerance <= reach / 8.0 && EndsClear(circle, at));
         if (circle.m_Loose) {
             hub.m_Loose.push_back(member);
             continue;
@@ -188,7 +221,7 @@ void CCircleHubs::MembersToTry(std::size_t reference, std::vector<std::size_t>& 
     // tolerance (|d_a - d_b| >= |q_a - q_b| / (3 q_a^2) for the nearby
     // ones), where the intersection takes the pair for one circle.
     const double q = circle.m_Curvature;
-    const double margin = hub.m_Margin + 8.0 * kEpsilon * q + 12.0 * 1.01 * circle.m_Tolerance * q * q;
+    const double margin = hub.m_Margin + 8.0 * kEpsilon * q + 12.0 * 1.02 * circle.m_Tolerance * q * q;
     const double big = std::numeric_limits<double>::max();
     const Place& place = circle.m_Place;
     const auto add = boost::make_function_output_iterator([&](const PlaceValue& v) { members.push_back(v.second); });
@@ -198,6 +231,16 @@ void CCircleHubs::MembersToTry(std::size_t reference, std::vector<std::size_t>& 
     hub.m_Places.query(bgi::intersects(boost::geometry::model::box<Place>(
                            Place(-big, -big), Place(place.x() + margin, place.y() + margin))),
                        add);
+}
+
+bool CCircleHubs::EndsClear(const CCircle& circle, const AcGePoint2d& hub)
+{
+    if (!circle.m_HasEnds)
+        return true;
+    // H lies inside the arc (a crossing there counted), so an end this far
+    // from it is as far along the arc at the least.
+    const double clearance = EndClearance();
+    return circle.m_Ends[0].distanceTo(hub) > clearance && circle.m_Ends[1].distanceTo(hub) > clearance;
 }
 
 bool CCircleHubs::TouchOnlyAt(const CHub& hub, std::size_t a, std::size_t b) const
@@ -210,9 +253,10 @@ bool CCircleHubs::TouchOnlyAt(const CHub& hub, std::size_t a, std::size_t b) con
     const AcGeVector2d between = q.m_Centre - p.m_Centre;
     const double distance = between.length();
     // The intersection's tolerance for the pair at the least, and at the
-    // most (its boxes may come out a little larger than the circles').
+    // most (64 roundings where the least takes 63, and its boxes may come
+    // out a little larger than the circles').
     const double tolerance = std::max(p.m_Tolerance, q.m_Tolerance);
-    const double most = 1.01 * tolerance;
+    const double most = 1.02 * tolerance;
     // Centres this close could be taken for one circle.
     if (!(distance > 2.0 * most))
         return false;

@@ -16,6 +16,14 @@
 // merges into the hub's.  Members whose centres lie at different
 // directions from H cross a second time away from it: those pairs are the
 // drawing's own crossings and are always tried.
+// Arcs through H (half circles nested in one another, say) join the hub on
+// their circles as whole circles do: two arcs that touch only at H give
+// what their circles give there, as long as H lies well inside both, so an
+// arc whose end comes near H is tried with every member.  An arc's ends
+// give one thing more: a curve that passes within the tolerance of an end
+// is cut at its point nearest it, wherever the end lies.  The hub does not
+// bound that; the split tries every pair where an end of one member comes
+// near the other besides the members this leaves.
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -41,7 +49,7 @@ public:
     static constexpr std::size_t kLeastCircles = 16;
 
     // One entry per reference of the pass; null entries (and any element
-    // that is not a full circle) never join a hub.
+    // that is neither a full circle nor an arc of one) never join a hub.
     explicit CCircleHubs(const std::vector<const CKrvElement*>& elements);
 
     // The crossings that the circle of this reference found with circles
@@ -49,7 +57,8 @@ public:
     void Note(std::size_t reference, const std::vector<CCircleCrossing>& crossings);
     // True when the pair is two members of one hub whose only meeting, as
     // the intersection of reference a with b finds it, is a tangent point
-    // at the hub (see above).
+    // at the hub inside both (see above); what the arcs' ends give is the
+    // caller's.
     bool MeetOnlyAtHub(std::size_t a, std::size_t b) const
     {
         return m_HubOf[a] != 0 && m_HubOf[a] == m_HubOf[b] && TouchOnlyAt(m_Hubs[m_HubOf[a] - 1], a, b);
@@ -77,9 +86,15 @@ private:
     using PlaceTree = boost::geometry::index::rtree<PlaceValue, boost::geometry::index::quadratic<16, 4>>;
 
     struct CCircle {
-        bool m_IsCircle = false;
+        // A full circle or an arc of one, and whether it has ends (an arc
+        // whose element is not closed).
+        bool m_OnCircle = false;
+        bool m_HasEnds = false;
         AcGePoint2d m_Centre;
         double m_Radius = 0.0;
+        AcGePoint2d m_Ends[2];
+        // The size the intersection reads off the curve's box.
+        double m_Scale = 0.0;
         // The intersection's tolerance for this circle at the least (it
         // grows with the size of the curves met).
         double m_Tolerance = 0.0;
@@ -103,6 +118,8 @@ private:
     };
 
     bool TouchOnlyAt(const CHub& hub, std::size_t a, std::size_t b) const;
+    // True when the member has no ends or both keep clear of the hub.
+    static bool EndsClear(const CCircle& circle, const AcGePoint2d& hub);
     void Arrange(CHub& hub);
 
     std::vector<CCircle> m_Circles;

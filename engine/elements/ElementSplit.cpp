@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <exception>
 #include <iterator>
 #include <vector>
@@ -498,13 +499,18 @@ private:
 // only the members MembersToTry leaves; the rest of its hub would each be
 // met and then left out by MeetOnlyAtHub, n^2 in all for a star of lines
 // or a pencil of touching circles.  A hub keeps its members once found, so
-// a new hub only takes its members out of the first tree.
+// a new hub only takes its members out of the first tree.  A hub of
+// circles keeps a tree of its arcs' ends too, for the members whose ends
+// come near a member's curve.
 using HubBox = std::pair<GeoBox, std::size_t>;
+using EndValue = std::pair<GeoPoint, std::size_t>;
+using EndTree = bgi::rtree<EndValue, bgi::quadratic<16, 4>>;
 
 struct CHubTrees {
     std::size_t m_Hubs = 0;
     SegmentTree m_Free;
     std::vector<SegmentTree> m_OfHub;
+    std::vector<EndTree> m_EndsOfHub;
     std::vector<HubBox> m_Boxes;
     bgi::rtree<HubBox, bgi::quadratic<16, 4>> m_BoxTree;
 };
@@ -538,6 +544,19 @@ void UpdateHubTrees(const SplitIndex& index, const CPassHubs& hubs, CHubTrees& t
             bg::expand(box, own);
         }
         trees.m_OfHub.emplace_back(segments.begin(), segments.end());
+        std::vector<EndValue> ends;
+        if (hubs.OfCircles(hub)) {
+            std::deque<AcGePoint2d> points;
+            for (std::size_t member : hubs.Members(hub)) {
+                const CKrvElement& element = index.Element(member);
+                if (element.IsClosed())
+                    continue;
+                element.EndPoints(points);
+                for (const AcGePoint2d& point : points)
+                    ends.emplace_back(GeoPoint(point.x, point.y), member);
+            }
+        }
+        trees.m_EndsOfHub.emplace_back(ends.begin(), ends.end());
         trees.m_Boxes.emplace_back(box, hub);
     }
     trees.m_BoxTree = bgi::rtree<HubBox, bgi::quadratic<16, 4>>(trees.m_Boxes.begin(), trees.m_Boxes.end());
@@ -547,6 +566,53 @@ void UpdateHubTrees(const SplitIndex& index, const CPassHubs& hubs, CHubTrees& t
 // Members of its own hub an element meets segment by segment; more are
 // asked of the hub's tree.
 constexpr std::size_t kMembersMetInTurn = 8;
+
+// Adds to hits, marked as taken, the members of the reference's hub of
+// circles, of higher rank, whose pair with it may give a cut at an end: a
+// member whose curve comes near an end of the reference (a segment within
+// the gap and its slack of it), and a member with an end near the
+// reference's curve.  The hub leaves such pairs to this, however they
+// touch at the hub; they are met without the test of their segments, which
+// their nearness has passed already, since near the hub a query of the
+// hub's tree would meet every member there.
+void AddMembersNearEnds(const SplitIndex& index, const CHubTrees& trees, std::size_t hub, std::size_t reference,
+                        double gap, std::vector<char>& taken, std::vector<std::size_t>& hits)
+{
+    const std::size_t rank = index.m_Rank[reference];
+    const CKrvElement& element = index.Element(reference);
+    const auto add = [&](std::size_t member) {
+        if (index.m_Rank[member] > rank && taken[member] == 0) {
+            taken[member] = 1;
+            hits.push_back(member);
+        }
+    };
+    if (!element.IsClosed()) {
+        std::deque<AcGePoint2d> ends;
+        element.EndPoints(ends);
+        for (const AcGePoint2d& end : ends) {
+            const GeoPoint at(end.x, end.y);
+            trees.m_OfHub[hub].query(bgi::intersects(GrownBox(end, end, gap + index.m_MaxSlack)),
+                                     boost::make_function_output_iterator([&](const SegmentValue& v) {
+                                         if (bg::distance(at, v.first) <= gap + index.m_Slack[v.second])
+                                             add(v.second);
+                                     }));
+        }
+    }
+    const EndTree& ends = trees.m_EndsOfHub[hub];
+    if (!ends.empty()) {
+        const double reach = gap + index.m_Slack[reference];
+        for (const SegmentValue& segment : index.m_SegmentsOf[reference]) {
+            GeoBox box;
+            bg::envelope(segment.first, box);
+            const GeoBox query(GeoPoint(box.min_corner().x() - reach, box.min_corner().y() - reach),
+                               GeoPoint(box.max_corner().x() + reach, box.max_corner().y() + reach));
+            ends.query(bgi::intersects(query), boost::make_function_output_iterator([&](const EndValue& v) {
+                           if (v.second != reference && bg::distance(v.first, segment.first) <= reach)
+                               add(v.second);
+                       }));
+        }
+    }
+}
 
 // The elements of higher rank that E's pairs are tried with, in element
 // number order; reads the index only.  A pair is tried when a segment of
@@ -580,6 +646,8 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CP
                                          return index.m_Rank[member] <= rank || hubs.MeetOnlyAtHub(reference, member);
                                      }),
                       members.end());
+        if (hubs.OfCircles(hub))
+            AddMembersNearEnds(index, trees, hub, reference, gap, taken, hits);
     }
     // Many members left (circles through one point whose centres lie all
     // round it, which cross each other a second time): their segments are
@@ -597,14 +665,16 @@ const std::vector<std::size_t>& PairCandidates(const SplitIndex& index, const CP
     // Elements of lower rank are out of the index: every pair is met once.
     // Each of the element's own segments asks only round itself: the box of
     // a large element holds every smaller one inside it (nested circles),
-    // and asking with it would meet all their segments.
+    // and asking with it would meet all their segments.  Segments of the
+    // element's own hub come only from the members left above (or taken
+    // already); the other elements share no hub with it.
     for (const SegmentValue& segment : own) {
         GeoBox box;
         bg::envelope(segment.first, box);
         const GeoBox query(GeoPoint(box.min_corner().x() - reach, box.min_corner().y() - reach),
                            GeoPoint(box.max_corner().x() + reach, box.max_corner().y() + reach));
         const auto consider = [&](const SegmentValue& v) {
-            if (index.m_Rank[v.second] <= rank || taken[v.second] != 0 || hubs.MeetOnlyAtHub(reference, v.second))
+            if (index.m_Rank[v.second] <= rank || taken[v.second] != 0)
                 return;
             const double bound =
                 known || index.m_SlackKnown[v.second] != 0 ? gap + slack + index.m_Slack[v.second] : gap + slack;
@@ -671,21 +741,25 @@ std::vector<const CKrvElement*> ElementsOf(const SplitIndex& index)
 }
 
 // E's pairs, in candidate order; a crossing of two lines, or of two
-// circles, is kept for the hubs while E is in no hub yet.
+// circles or arcs of circles, is kept for the hubs while E is in no hub
+// yet.
 void ProcessPairsOf(const SplitIndex& index, const CPassHubs& hubs, const CHubTrees& trees,
                     std::size_t reference, double gap, std::vector<char>& taken, CPairOutcome& outcome,
                     CPairScratch& scratch)
 {
     CKrvElement& e = index.Element(reference);
+    const auto onCircle = [](const CKrvElement& element) {
+        return element.m_Kind == kKindCircle || element.m_Kind == kKindArc;
+    };
     const bool noteLines = e.m_Kind == kKindLine && !hubs.InHub(reference);
-    const bool noteCircles = e.m_Kind == kKindCircle && !hubs.InHub(reference);
+    const bool noteCircles = onCircle(e) && !hubs.InHub(reference);
     for (std::size_t candidate : PairCandidates(index, hubs, trees, reference, gap, taken, scratch)) {
         CKrvElement& c = index.Element(candidate);
         const std::size_t records = outcome.m_Records.size();
         ProcessPair(e, c, outcome, scratch);
         if (noteLines && c.m_Kind == kKindLine && outcome.m_Records.size() == records + 1)
             outcome.m_LineCrossings.push_back(CLineCrossing{candidate, outcome.m_Records.back().m_Point});
-        if (noteCircles && c.m_Kind == kKindCircle) {
+        if (noteCircles && onCircle(c)) {
             for (std::size_t k = records; k < outcome.m_Records.size(); ++k)
                 outcome.m_CircleCrossings.push_back(CCircleCrossing{candidate, outcome.m_Records[k].m_Point});
         }

@@ -16,6 +16,7 @@
 #include <boost/math/special_functions/ellint_2.hpp>
 #include <boost/math/tools/roots.hpp>
 
+#include "host/database/AcDbArc.h"
 #include "host/database/AcDbBlockTableRecord.h"
 #include "host/database/AcDbCircle.h"
 #include "host/database/AcDbDatabase.h"
@@ -779,37 +780,115 @@ TEST(DrawingRegions, CirclesThroughOnePointGiveTheirCrescents)
     }
 }
 
+// n half circles of radius k about (k, 0), from 90 to 270 degrees, all
+// through the origin, where each touches the next from inside, and two
+// lines from the origin through all their ends, at 45 degrees either way:
+// n circular segments of area (pi / 4 - 1 / 2) (2k - 1) above the axis
+// between arc k - 1 and arc k (the first one between arc 1 and the line)
+// and n below it.  The same slanted, away from the origin, and with n
+// whole circles on the other side of the point (the crescents of the test
+// above), which touch the arcs there from outside.
+TEST(DrawingRegions, HalfCirclesThroughOnePointGiveTheirLunes)
+{
+    const double pi = 3.14159265358979323846;
+    struct Row {
+        int n;
+        AcGePoint2d hub;
+        double angle;
+        bool circlesBehind;
+    };
+    const Row rows[] = {
+        {5, AcGePoint2d(0, 0), 0.0, false},
+        {40, AcGePoint2d(0, 0), 0.0, false},
+        {40, AcGePoint2d(30.5, -12.25), 0.7, false},
+        {30, AcGePoint2d(-7.0, 4.0), 2.3, true},
+    };
+    for (const Row& row : rows) {
+        const std::string name = std::to_string(row.n) + " half circles at angle " + std::to_string(row.angle) +
+                                 (row.circlesBehind ? " with circles behind" : "");
+        AcDbDatabase database(true);
+        const AcGeVector2d along(std::cos(row.angle), std::sin(row.angle));
+        const AcGeVector2d across(-along.y, along.x);
+        for (int k = 1; k <= row.n; ++k) {
+            const AcGePoint2d centre = row.hub + along * k;
+            AddToModelSpace(database, new AcDbArc(AcGePoint3d(centre.x, centre.y, 0), k, row.angle + 0.5 * pi,
+                                                  row.angle + 1.5 * pi));
+            if (row.circlesBehind) {
+                const AcGePoint2d behind = row.hub - along * k;
+                AddToModelSpace(database, new AcDbCircle(AcGePoint3d(behind.x, behind.y, 0), AcGeVector3d::kZAxis, k));
+            }
+        }
+        for (double side : {1.0, -1.0}) {
+            const AcGePoint2d end = row.hub + (along + across * side) * row.n;
+            AddToModelSpace(database, new AcDbLine(AcGePoint3d(row.hub.x, row.hub.y, 0), AcGePoint3d(end.x, end.y, 0)));
+        }
+        Figures expected;
+        for (int k = 1; k <= row.n; ++k) {
+            for (int side = 0; side < 2; ++side) {
+                expected.areas.push_back((pi / 4 - 0.5) * (2 * k - 1));
+                expected.perimeters.push_back(pi * (2 * k - 1) / 2 + std::sqrt(2.0));
+            }
+            if (row.circlesBehind) {
+                expected.areas.push_back(pi * (2 * k - 1));
+                expected.perimeters.push_back(k == 1 ? 2 * pi : 2 * pi * k);
+            }
+        }
+        std::sort(expected.areas.begin(), expected.areas.end());
+        std::sort(expected.perimeters.begin(), expected.perimeters.end());
+        const DrawingRegions result = FindDrawingRegions(database, true);
+        acdbSetWorkingDatabase(nullptr);
+        const Figures found = Sorted(result);
+        ASSERT_EQ(found.areas.size(), expected.areas.size()) << name;
+        for (std::size_t i = 0; i < found.areas.size(); ++i) {
+            EXPECT_NEAR(found.areas[i], expected.areas[i], 1e-9 * expected.areas[i]) << name << ", region " << i;
+            EXPECT_NEAR(found.perimeters[i], expected.perimeters[i], 1e-9 * expected.perimeters[i])
+                << name << ", region " << i;
+        }
+    }
+}
+
 // n circles through one point with their centres all round it: every two
 // also cross once more, each at a point of its own, so the circles are cut
 // into n^2 arcs at 1 + n (n - 1) / 2 points and bound n (n + 1) / 2 regions,
-// which together cover the union of the discs.
+// which together cover the union of the discs.  The same faces when each
+// circle is drawn as two half circles, the one through the point with it
+// in the middle: those arcs are met as a hub whose pairs cross again.
 TEST(DrawingRegions, CirclesThroughOnePointCrossingPairwiseBoundEveryFace)
 {
     const double pi = 3.14159265358979323846;
     // An odd number of centres evenly round the point: no two lie nearly
     // opposite, where the second crossing would come close to the point.
     const int n = 19;
-    AcDbDatabase database(true);
-    double largest = 0.0;
-    for (int k = 0; k < n; ++k) {
-        const double angle = 2.0 * pi * k / n;
-        const double radius = 10.0 + 2.3 * k;
-        largest = std::max(largest, radius);
-        AddToModelSpace(database, new AcDbCircle(AcGePoint3d(radius * std::cos(angle), radius * std::sin(angle), 0),
-                                                 AcGeVector3d::kZAxis, radius));
+    for (bool halves : {false, true}) {
+        const std::string name = halves ? "half circles" : "circles";
+        AcDbDatabase database(true);
+        double largest = 0.0;
+        for (int k = 0; k < n; ++k) {
+            const double angle = 2.0 * pi * k / n;
+            const double radius = 10.0 + 2.3 * k;
+            largest = std::max(largest, radius);
+            const AcGePoint3d centre(radius * std::cos(angle), radius * std::sin(angle), 0);
+            if (!halves) {
+                AddToModelSpace(database, new AcDbCircle(centre, AcGeVector3d::kZAxis, radius));
+                continue;
+            }
+            // The point lies at angle + pi about the centre.
+            AddToModelSpace(database, new AcDbArc(centre, radius, angle + 0.5 * pi, angle + 1.5 * pi));
+            AddToModelSpace(database, new AcDbArc(centre, radius, angle + 1.5 * pi, angle + 2.5 * pi));
+        }
+        const DrawingRegions result = FindDrawingRegions(database, true);
+        acdbSetWorkingDatabase(nullptr);
+        ASSERT_EQ(result.regions.size(), static_cast<std::size_t>(n * (n + 1) / 2)) << name;
+        double total = 0.0;
+        for (const RegionMeasures& region : result.regions) {
+            EXPECT_GT(region.netArea, 0.0) << name;
+            total += region.netArea;
+        }
+        // Inside the disc of twice the largest radius about the point, and
+        // more than the largest disc.
+        EXPECT_GT(total, pi * largest * largest) << name;
+        EXPECT_LT(total, pi * 4.0 * largest * largest) << name;
     }
-    const DrawingRegions result = FindDrawingRegions(database, true);
-    acdbSetWorkingDatabase(nullptr);
-    ASSERT_EQ(result.regions.size(), static_cast<std::size_t>(n * (n + 1) / 2));
-    double total = 0.0;
-    for (const RegionMeasures& region : result.regions) {
-        EXPECT_GT(region.netArea, 0.0);
-        total += region.netArea;
-    }
-    // Inside the disc of twice the largest radius about the point, and more
-    // than the largest disc.
-    EXPECT_GT(total, pi * largest * largest);
-    EXPECT_LT(total, pi * 4.0 * largest * largest);
 }
 
 namespace {

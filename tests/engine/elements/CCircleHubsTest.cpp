@@ -1,13 +1,15 @@
-// Hubs of circles through one point: the members a circle of a hub is
-// still tried with hold every member whose pair with it is not left out,
-// a pair left out is one the intersection finds touching at the hub alone,
-// and for nested circles touching at one point the members tried are only
-// a handful.
+// Hubs of circles and arcs through one point: the members a circle of a
+// hub is still tried with hold every member whose pair with it is not left
+// out, a pair left out is one the intersection finds touching at the hub
+// alone, inside both arcs, and for nested circles or arcs touching at one
+// point the members tried are only a handful.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/elements/CCircleHubs.h"
@@ -29,6 +31,10 @@ struct Pencil {
         double angle;   // of the centre, seen from the hub
         double radius;
         double offset;  // how much farther the centre lies than the radius
+        // For an arc: how far it reaches before and after the hub, in
+        // radians about its centre; a whole circle when both are 0.
+        double before = 0.0;
+        double after = 0.0;
     };
     std::vector<Member> members;
 };
@@ -41,7 +47,13 @@ struct Circles {
     {
         const double distance = member.radius + member.offset;
         const AcGePoint2d centre = hub + AcGeVector2d(std::cos(member.angle), std::sin(member.angle)) * distance;
-        owned.push_back(MakeCircle(centre.x, centre.y, member.radius));
+        if (member.before > 0.0 || member.after > 0.0) {
+            const AcGeVector2d toHub = hub - centre;
+            const double at = std::atan2(toHub.y, toHub.x);
+            owned.push_back(MakeArc(centre.x, centre.y, member.radius, at - member.before, at + member.after));
+        } else {
+            owned.push_back(MakeCircle(centre.x, centre.y, member.radius));
+        }
         elements.push_back(owned.back().get());
         hubs.push_back(hub);
     }
@@ -129,6 +141,36 @@ Pencil Ragged(std::mt19937& random)
     return pencil;
 }
 
+// The pencil's members as arcs, each reaching before and after the hub by
+// one of the spans in turn (radians about its centre).
+Pencil AsArcs(Pencil pencil, const std::vector<std::pair<double, double>>& spans)
+{
+    for (std::size_t k = 0; k < pencil.members.size(); ++k) {
+        pencil.members[k].before = spans[k % spans.size()].first;
+        pencil.members[k].after = spans[k % spans.size()].second;
+    }
+    return pencil;
+}
+
+// Arcs reaching a quarter turn before the hub and, in turn, a length along
+// them after it: the first five end within twice the tolerance (0.01) and
+// m_ElementalFuzz of the hub, the rest beyond; then half circles with the
+// hub in the middle, and arcs of nearly a whole turn, ending far behind it.
+constexpr std::size_t kEndsNearHub = 5;
+constexpr std::size_t kEndsInTurn = 13;
+
+Pencil EndingNearAndFar(Pencil pencil)
+{
+    const double lengths[] = {1e-8, 1e-4, 0.005, 0.01, 0.0199, 0.0201, 0.021, 0.03, 0.1, 1.0};
+    for (std::size_t k = 0; k < pencil.members.size(); ++k) {
+        Pencil::Member& member = pencil.members[k];
+        const std::size_t turn = k % kEndsInTurn;
+        member.before = turn < std::size(lengths) || turn == std::size(lengths) ? 0.5 * kPi : 3.0;
+        member.after = turn < std::size(lengths) ? lengths[turn] / member.radius : member.before;
+    }
+    return pencil;
+}
+
 // Centres all round the hub: every pair crosses again away from it.
 Pencil Crossing(int n)
 {
@@ -158,7 +200,9 @@ void ExpectTriedHoldKept(const Noted& noted, const std::string& name, std::size_
 }
 
 // A pair left out gives, as the split meets it, one point or more and all
-// of them within a twentieth of m_ElementalFuzz of the hub on both circles.
+// of them within a twentieth of m_ElementalFuzz of the hub on both circles,
+// and inside both (not within the parameter tolerance of an arc's end,
+// where the split would take the pair to meet at the end).
 void ExpectLeftOutTouchAtHub(const Noted& noted, const std::string& name, std::size_t& leftOut)
 {
     const CCircleHubs& hubs = *noted.hubs;
@@ -180,6 +224,9 @@ void ExpectLeftOutTouchAtHub(const Noted& noted, const std::string& name, std::s
                 EXPECT_LE(first.evalPoint(onFirst).distanceTo(hub), reach) << name << ": circles " << a << " and " << b;
                 EXPECT_LE(second.evalPoint(onSecond).distanceTo(hub), reach)
                     << name << ": circles " << a << " and " << b;
+                EXPECT_TRUE(noted.circles.elements[a]->IsParamInside(onFirst) &&
+                            noted.circles.elements[b]->IsParamInside(onSecond))
+                    << name << ": circles " << a << " and " << b;
             }
         }
     }
@@ -197,12 +244,24 @@ TEST_F(CCircleHubsTest, PairsLeftOutTouchAtTheHubAndTheRestAreTried)
         std::size_t mostKept;
         std::size_t leastLeftOut;
     };
+    // Of 130 nested arcs ending near and far from the hub, those ending
+    // near it.
+    const std::size_t loose = 130 / kEndsInTurn * kEndsNearHub;
     Row rows[] = {
         {"nested circles", {Nested(200)}, 0, 0, 200 * 199},
         {"a slanted pencil far from the origin", {Aslant(random)}, 0, 0, 150 * 149},
         {"a ragged pencil", {Ragged(random)}, 1000, 40000, 1000},
         {"a pencil crossing pairwise", {Crossing(60)}, 60 * 59, 60 * 59, 0},
         {"two pencils", {Ragged(random), Nested(40)}, 1000, 40000, 1000 + 40 * 39},
+        {"nested half circles", {AsArcs(Nested(200), {{0.5 * kPi, 0.5 * kPi}})}, 0, 0, 200 * 199},
+        // An arc whose end comes within twice the tolerance of the hub is
+        // tried with every other member, each way round; the other pairs
+        // touch at the hub alone.
+        {"nested arcs ending near and far from the hub", {EndingNearAndFar(Nested(130))},
+         2 * loose * 129 - loose * (loose - 1), 2 * loose * 129 - loose * (loose - 1), (130 - loose) * (129 - loose)},
+        {"a ragged pencil of arcs", {EndingNearAndFar(Ragged(random))}, 1000, 210 * 209, 1000},
+        {"arcs and circles of a slanted pencil", {AsArcs(Aslant(random), {{0.0, 0.0}, {0.4, 0.7}, {2.0, 0.01}})},
+         0, 2 * 50 * 149, 100 * 99},
     };
     for (Row& row : rows) {
         const Noted noted = Note(row.pencils);
@@ -228,6 +287,7 @@ TEST_F(CCircleHubsTest, NestedCirclesTryOnlyAFewMembers)
     Row rows[] = {
         {"nested circles", Nested(400), 3},
         {"a slanted pencil far from the origin", Aslant(random), 3},
+        {"nested half circles", AsArcs(Nested(400), {{0.5 * kPi, 0.5 * kPi}}), 3},
     };
     for (Row& row : rows) {
         const Noted pencil = Note({row.pencil});

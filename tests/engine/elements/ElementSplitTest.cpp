@@ -1,6 +1,7 @@
 // The split at T-junctions and intersections, and the splitting of single
 // elements at parameters.
 #include <cmath>
+#include <deque>
 #include <memory>
 #include <set>
 #include <string>
@@ -200,6 +201,79 @@ TEST_F(ElementSplitTest, HostArcIsCutThroughItsHostCurve)
               DescribeAll(list));
     for (const auto& element : list)
         EXPECT_EQ(nullptr, element->SourceEntity());
+}
+
+// Twenty half circles of radius k about (k, 0), all touching at the
+// origin, are met as one hub; besides them a short arc of a circle that
+// touches the one of radius 10 there too, a little larger or smaller, ends
+// 0.002 to 0.004 from that circle's arc (or a whole circle in its place),
+// and that arc is cut at its points nearest the ends, as a pair met by
+// itself would cut it.  The same with the roles of the two arcs swapped.
+TEST_F(ElementSplitTest, ArcEndsNearAMemberOfAHubOfArcsCutIt)
+{
+    struct Row {
+        const char* name;
+        double radius;        // of the arc whose ends come near the other
+        double from, to;      // its span in degrees
+        double otherRadius;         // of the one cut near those ends
+        double otherFrom, otherTo;  // its span, both 0 for a whole circle
+    };
+    // The pass meets a pair from the one of smaller box, and either may be
+    // the one with the ends.
+    const Row rows[] = {
+        {"a larger short arc ends near the half circle", 10.004, 120, 240, 10.0, 90, 270},
+        {"a smaller short arc ends near the half circle", 9.996, 120, 240, 10.0, 90, 270},
+        {"a smaller short arc ends near a whole circle", 9.996, 120, 240, 10.0, 0, 0},
+        {"the half circle ends near a larger arc", 10.0, 90, 270, 10.004, 90, 270},
+        // The half circle's ends lie just beyond a smaller half circle's.
+        {"the half circle ends near a smaller longer arc", 10.0, 90, 270, 9.996, 60, 300},
+        // 0.008 apart where farthest: one end near the longer arc, the
+        // other and both of the longer arc's too far from the other arc.
+        {"an arc of a larger box ends near a longer arc", 10.008, 120, 350, 10.0, 60, 300},
+    };
+    for (const Row& row : rows) {
+        ElementList list;
+        for (int k = 1; k <= 20; ++k) {
+            if (k != 10)
+                list.push_back(MakeArc(k, 0, k, kPi / 2, 3 * kPi / 2));
+        }
+        const double r = row.radius;
+        const double R = row.otherRadius;
+        list.push_back(MakeArc(r, 0, r, row.from * kPi / 180, row.to * kPi / 180));
+        list.push_back(row.otherFrom == row.otherTo
+                           ? MakeCircle(R, 0, R)
+                           : MakeArc(R, 0, R, row.otherFrom * kPi / 180, row.otherTo * kPi / 180));
+        SplitAtIntersections(list);
+        // Where an end's nearest point on the other's circle lies on it.
+        std::vector<AcGePoint2d> expected;
+        for (double degrees : {row.from, row.to}) {
+            const AcGePoint2d end(r + r * std::cos(degrees * kPi / 180), r * std::sin(degrees * kPi / 180));
+            const AcGePoint2d centre(R, 0);
+            const AcGeVector2d toEnd = end - centre;
+            const double angle = std::atan2(toEnd.y, toEnd.x) * 180 / kPi;
+            if (row.otherFrom != row.otherTo && !(row.otherFrom < angle + 360 && angle + 360 < row.otherTo) &&
+                !(row.otherFrom < angle && angle < row.otherTo))
+                continue;
+            expected.push_back(centre + toEnd.normal() * R);
+            // Within the tolerance, not at it.
+            ASSERT_LT(end.distanceTo(expected.back()), 0.005) << row.name;
+            ASSERT_GT(end.distanceTo(expected.back()), 0.001) << row.name;
+        }
+        for (const AcGePoint2d& cut : expected) {
+            bool found = false;
+            for (const auto& element : list) {
+                const auto* arc = static_cast<const AcGeCircArc2d*>(element->m_Curve.get());
+                if ((element->m_Kind != kKindArc && element->m_Kind != kKindCircle) ||
+                    std::fabs(arc->radius() - R) > 1e-9 || arc->center().distanceTo(AcGePoint2d(R, 0)) > 1e-9)
+                    continue;
+                std::deque<AcGePoint2d> ends;
+                element->EndPoints(ends);
+                for (const AcGePoint2d& end : ends)
+                    found |= end.distanceTo(cut) < 1e-6;
+            }
+            EXPECT_TRUE(found) << row.name << ": no cut at (" << cut.x << ", " << cut.y << ")";
+        }
+    }
 }
 
 TEST_F(ElementSplitTest, CircleCutAtBothZeroAndFullTurnHasNoEmptyPiece)
