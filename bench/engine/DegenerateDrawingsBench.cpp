@@ -54,7 +54,10 @@
 //   arcs' ends at the origin (each is cut there into two) lie within one
 //   tolerance of a number of others that grows with n, and past about 500
 //   arcs the slivers there are cut otherwise (1034 regions for 512 arcs);
-//   at a fixed tolerance of 0.1 every size keeps its 2n;
+//   at a fixed tolerance of 0.1 every size keeps its 2n.  Below about 400
+//   arcs that family's sampling step is seven times longer (the longest
+//   arc's length / 1800 is then under 7 tolerances), its chords far fewer,
+//   so it starts at 512;
 // - star: n lines through one point, from side to side of a square around
 //   it: 2n sectors.  Neighbouring lines are pi / n apart, so they stay
 //   within one automatic tolerance (the diagonal / 1800, about 0.031) of
