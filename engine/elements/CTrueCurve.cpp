@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include <boost/math/tools/minima.hpp>
 
 #include "host/geometry/AcGeCircArc2d.h"
+#include "host/geometry/AcGeNurbCurve2d.h"
 #include "host/geometry/AcGeVector2d.h"
 
 namespace {
@@ -44,8 +46,25 @@ double CTrueCurve::ParamNearest(const AcGePoint2d& point) const
     }
     // The piece lies within the tolerance of a part of the curve that is
     // nearly straight at that scale: the distance has one minimum there.
-    const auto distance = [this, &point](double t) {
-        const AcGeVector2d d = m_Curve->evalPoint(t) - point;
+    // Near it the squared distance changes by next to nothing, and a curve
+    // point evaluated far from the origin rounds by its distance from the
+    // origin: the search would settle anywhere along a stretch of the curve,
+    // and a piece's end at a bound of the range would miss the bound.  A
+    // spline is moved so that the point lies at the origin first, as the
+    // area sweep moves it (its control points near the point move exactly):
+    // its points then round by their distance from the point alone.
+    std::optional<AcGeNurbCurve2d> moved;
+    if (const auto* spline = dynamic_cast<const AcGeNurbCurve2d*>(m_Curve.get())) {
+        moved.emplace(*spline);
+        for (int i = 0; i < moved->numControlPoints(); ++i) {
+            const AcGePoint2d p = moved->controlPointAt(i);
+            moved->setControlPointAt(i, AcGePoint2d(p.x - point.x, p.y - point.y));
+        }
+    }
+    const AcGeCurve2d& curve = moved ? *moved : *m_Curve;
+    const AcGePoint2d target = moved ? AcGePoint2d(0.0, 0.0) : point;
+    const auto distance = [&curve, &target](double t) {
+        const AcGeVector2d d = curve.evalPoint(t) - target;
         return d.x * d.x + d.y * d.y;
     };
     if (!(high > low))

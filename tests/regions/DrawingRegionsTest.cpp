@@ -321,19 +321,36 @@ TEST(DrawingRegions, AWigglySplineMeasuresItsCurveNotItsSamples)
 namespace {
 
 // A drawing of one spline gives one region, with the spline's own dense
-// area and length.
+// area and length, where it was drawn and moved far from the origin.  The
+// dense measure is the one taken where it was drawn: far from the origin
+// the rule's own sums lose digits.
 void ExpectOneRegionOfItsCurve(const std::string& name, const std::string& drawing)
 {
     SCOPED_TRACE(name);
-    AcDbDatabase database(true);
     double area = 0.0;
     double length = 0.0;
-    ASSERT_NO_FATAL_FAILURE(ReadOneSpline(drawing, database, area, length));
-    const DrawingRegions result = FindDrawingRegions(database, true);
-    acdbSetWorkingDatabase(nullptr);
-    ASSERT_EQ(result.regions.size(), 1u);
-    EXPECT_NEAR(result.regions[0].netArea, area, 1e-9 * area);
-    EXPECT_NEAR(result.regions[0].outerPerimeter, length, 1e-9 * length);
+    {
+        AcDbDatabase database(true);
+        ASSERT_NO_FATAL_FAILURE(ReadOneSpline(drawing, database, area, length));
+        acdbSetWorkingDatabase(nullptr);
+    }
+    const std::pair<const char*, AcGeMatrix3d> placements[] = {
+        {"where drawn", AcGeMatrix3d()},
+        {"moved far", AcGeMatrix3d::translation(AcGeVector3d(1e6, -1e6, 0.0))},
+        {"moved farther", AcGeMatrix3d::translation(AcGeVector3d(1e7, 0.0, 0.0))},
+    };
+    for (const auto& placement : placements) {
+        SCOPED_TRACE(placement.first);
+        AcDbDatabase database(true);
+        DxfReader reader;
+        ASSERT_EQ(reader.readBytes(drawing, database), Acad::eOk);
+        ASSERT_NO_FATAL_FAILURE(MoveDrawing(database, placement.second));
+        const DrawingRegions result = FindDrawingRegions(database, true);
+        acdbSetWorkingDatabase(nullptr);
+        ASSERT_EQ(result.regions.size(), 1u);
+        EXPECT_NEAR(result.regions[0].netArea, area, 1e-9 * area);
+        EXPECT_NEAR(result.regions[0].outerPerimeter, length, 1e-9 * length);
+    }
 }
 
 }  // namespace
@@ -401,8 +418,10 @@ class WigglySplinesWhosePiecesCross : public ::testing::TestWithParam<WigglyStar
 // in between (160 fit points; 140 control points, at the seam).  A lone
 // spline's division once ended on a piece one tolerance long, which
 // collapsed into points at the seam of a closed one, where the hull edges
-// between them stood for no curve (430, 480 fit points).  One region each,
-// with the curve's own area and length.
+// between them stood for no curve (430, 480 fit points).  Where several
+// ends meet at a crossing off the curve, the ends of one passage find one
+// parameter on the curve, wherever the drawing lies (180 control points).
+// One region each, with the curve's own area and length.
 TEST_P(WigglySplinesWhosePiecesCross, MeasureTheirCurves)
 {
     const WigglyStarCase& c = GetParam();
@@ -413,6 +432,7 @@ INSTANTIATE_TEST_SUITE_P(DrawingRegions, WigglySplinesWhosePiecesCross,
                          ::testing::Values(WigglyStarCase{true, 160}, WigglyStarCase{true, 190},
                                            WigglyStarCase{true, 220}, WigglyStarCase{true, 240},
                                            WigglyStarCase{false, 120}, WigglyStarCase{false, 140},
+                                           WigglyStarCase{false, 180},
                                            WigglyStarCase{false, 250}, WigglyStarCase{false, 340},
                                            WigglyStarCase{false, 350}, WigglyStarCase{false, 600},
                                            WigglyStarCase{false, 730}, WigglyStarCase{true, 430},
