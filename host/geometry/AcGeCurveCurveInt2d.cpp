@@ -421,17 +421,31 @@ bool coincidesNear(const AcGeCurve2d& a, const AcGeCurve2d& b, double s, double 
     const double speedA = da[0].length();
     const double speedB = db[0].length();
     const double window = speedB > 0.0 ? 3.0 * delta * speedA / speedB : rb.length();
+    // Past an end of a closed curve a probe continues over the seam.
+    const auto wrapped = [](double p, const AcGeInterval& range, bool closed) {
+        if (closed && p < range.lowerBound())
+            return p + range.length();
+        if (closed && p > range.upperBound())
+            return p - range.length();
+        return p;
+    };
     for (double side : {-1.0, 1.0})
     {
-        double sp = s + side * delta;
-        // Past an end of a closed curve the probe continues over the seam.
-        if (aClosed && sp < ra.lowerBound())
-            sp += ra.length();
-        else if (aClosed && sp > ra.upperBound())
-            sp -= ra.length();
-        else if (sp < ra.lowerBound() || sp > ra.upperBound())
+        const double sp = wrapped(s + side * delta, ra, aClosed);
+        if (sp < ra.lowerBound() || sp > ra.upperBound())
             continue;
-        if (locallyOn(b, a.evalPoint(sp), t, window, bClosed, tol))
+        const AcGePoint2d probe = a.evalPoint(sp);
+        // Where b runs as a does there (a curve met with a copy of itself),
+        // the probe lands as far along b from t: that point is tried first,
+        // since the search over the window samples a curve that turns
+        // sharply between its samples too coarsely to find it.
+        if (speedB > 0.0)
+        {
+            const double tp = wrapped(t + side * delta * speedA / speedB, rb, bClosed);
+            if (tp >= rb.lowerBound() && tp <= rb.upperBound() && probe.distanceTo(b.evalPoint(tp)) <= tol)
+                return true;
+        }
+        if (locallyOn(b, probe, t, window, bClosed, tol))
             return true;
     }
     return false;

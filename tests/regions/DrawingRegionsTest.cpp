@@ -321,9 +321,9 @@ TEST(DrawingRegions, AWigglySplineMeasuresItsCurveNotItsSamples)
 namespace {
 
 // A drawing of one spline gives one region, with the spline's own dense
-// area and length, where it was drawn and moved far from the origin.  The
-// dense measure is the one taken where it was drawn: far from the origin
-// the rule's own sums lose digits.
+// area and length, where it was drawn and moved far from the origin, also
+// turned first.  The dense measure is the one taken where it was drawn: far
+// from the origin the rule's own sums lose digits.
 void ExpectOneRegionOfItsCurve(const std::string& name, const std::string& drawing)
 {
     SCOPED_TRACE(name);
@@ -338,6 +338,8 @@ void ExpectOneRegionOfItsCurve(const std::string& name, const std::string& drawi
         {"where drawn", AcGeMatrix3d()},
         {"moved far", AcGeMatrix3d::translation(AcGeVector3d(1e6, -1e6, 0.0))},
         {"moved farther", AcGeMatrix3d::translation(AcGeVector3d(1e7, 0.0, 0.0))},
+        {"turned and moved far", AcGeMatrix3d::translation(AcGeVector3d(1e6, -1e6, 0.0)) *
+                                     AcGeMatrix3d::rotation(0.3, AcGeVector3d::kZAxis)},
     };
     for (const auto& placement : placements) {
         SCOPED_TRACE(placement.first);

@@ -227,3 +227,40 @@ TEST(AcGeCurveCurveInt2d, ASharpZigzagCrossesItsCopyNowhereAndALineAtEveryTooth)
             EXPECT_NEAR(crossings.intPointAt(i).y, 0.0, 1e-9) << zigzagFirst;
     }
 }
+// Sharp zigzags of more than a hundred spans, where the probe steps one
+// span, cross their copies nowhere, near the origin and far from it turned
+// by an odd angle.  A point of the zigzag met by the same point of its copy
+// was kept as a crossing where the search about it sampled a sharp tooth
+// too coarsely to find the probe on the copy, though the copy runs along
+// the zigzag as the zigzag does; far from the origin the tolerance grows
+// with the coordinates and such points are met more often.
+TEST(AcGeCurveCurveInt2d, LongSharpZigzagsCrossTheirCopiesNowhere)
+{
+    const double turn = 0.7330382858376184;
+    const struct
+    {
+        int spans;
+        double x;
+        double y;
+        double angle;
+    } cases[] = {
+        {150, 0, 0, 0}, {300, 0, 0, turn}, {600, 0, 0, 0}, {150, 1e6, -1e6, 0}, {300, 1e7, 0, turn}, {600, 1e6, -1e6, turn},
+    };
+    for (const auto& c : cases)
+    {
+        AcGePoint2dArray points;
+        for (int i = 0; i < c.spans + 3; ++i)
+        {
+            const double x = 0.7 * i;
+            const double y = i % 2 == 0 ? -10.0 : 10.0;
+            points.append(AcGePoint2d(c.x + x * std::cos(c.angle) - y * std::sin(c.angle),
+                                      c.y + x * std::sin(c.angle) + y * std::cos(c.angle)));
+        }
+        AcGeKnotVector knots;
+        for (int k = 0; k < c.spans + 7; ++k)
+            knots.append(std::min(std::max(k - 3, 0), c.spans) / static_cast<double>(c.spans));
+        const AcGeNurbCurve2d zigzag(3, knots, points);
+        EXPECT_EQ(AcGeCurveCurveInt2d(zigzag, zigzag).numIntPoints(), 0)
+            << c.spans << " spans at (" << c.x << ", " << c.y << ") turned by " << c.angle;
+    }
+}
