@@ -158,8 +158,20 @@ void MergeNewElements(ElementList& elements, ElementList& bridges, ElementList& 
 // curve, and one between the points of two tiny pieces that met on it.
 // Else an edge between two points of one curve stands for the part between
 // them when the curve's middle between them lies within the tolerance of
-// the edge.
-void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
+// the edge.  Last, an edge of a hull's outline between two entries of one
+// curve stands for the part between them when the hull's own parts of that
+// curve cover it.  A tiny piece cut off at a crossing whose nearest curve
+// point lay beyond the piece's own part stands for none of it: its points
+// carry one parameter and meet the pieces beside them on the curve only
+// through the hull's other parts.  And where a piece crosses the hull, the
+// outline is cut at that piece's cut, whose entries are the ends of its
+// parts, no tiny piece's points.  The hull's parts are those of the tiny
+// pieces with a point at one of its corners, and those of the pieces no
+// longer than a tiny one with both ends at its corners or at those tiny
+// pieces' points: the curve between two entries that such parts join
+// passes through the hull, however far the pieces stray from it.
+void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
+                              const std::vector<std::vector<CKrvElement*>>& outlines)
 {
     struct COnCurve {
         AcGePoint2d m_Point;
@@ -168,12 +180,14 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
         // A point's entry, or a piece's end.
         bool m_IsPoint;
         std::size_t m_Order;
+        // Which end of its piece: 1 the start, 2 the end (0 for a point).
+        int m_EndBit;
     };
     std::vector<COnCurve> onCurve;
     for (const auto& element : elements) {
         if (element->m_Kind == kKindPoint && element->m_Point && element->m_TrueCurve.IsSet())
             onCurve.push_back(COnCurve{*element->m_Point, element.get(), element->m_TrueCurve.m_Start, true,
-                                       onCurve.size()});
+                                       onCurve.size(), 0});
     }
     if (onCurve.empty())
         return;
@@ -184,9 +198,9 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
                 continue;
             const AcGeInterval range = element->Interval();
             onCurve.push_back(COnCurve{element->PointAtParam(range.lowerBound()), element.get(),
-                                       element->m_TrueCurve.m_Start, false, onCurve.size()});
+                                       element->m_TrueCurve.m_Start, false, onCurve.size(), 1});
             onCurve.push_back(COnCurve{element->PointAtParam(range.upperBound()), element.get(),
-                                       element->m_TrueCurve.m_End, false, onCurve.size()});
+                                       element->m_TrueCurve.m_End, false, onCurve.size(), 2});
         }
     }
     std::sort(onCurve.begin(), onCurve.end(), [](const COnCurve& a, const COnCurve& b) {
@@ -265,6 +279,103 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges)
         const AcGePoint2d middle = chord.m_Curve->evalPoint(0.5 * (chord.m_Start + chord.m_End));
         if (DistanceToSegment(a, b, middle) <= g_fuzz.m_SubFuzz)
             edge->m_TrueCurve = chord;
+    }
+    // The points of each tiny piece.
+    std::map<std::uint32_t, std::vector<AcGePoint2d>> piecePoints;
+    for (const COnCurve& entry : onCurve)
+        if (entry.m_IsPoint && entry.m_Element->m_CollapsedPiece != 0)
+            piecePoints[entry.m_Element->m_CollapsedPiece].push_back(entry.m_Point);
+    struct CPart {
+        const AcGeCurve2d* m_Curve;
+        double m_Lower;
+        double m_Upper;
+    };
+    const auto partOf = [](const std::shared_ptr<const AcGeCurve2d>& curve, double a, double b) {
+        return CPart{curve.get(), std::min(a, b), std::max(a, b)};
+    };
+    const double tinyLength = 2.0 * g_fuzz.m_MainFuzz;
+    std::vector<AcGePoint2d> places;
+    std::set<std::uint32_t> pieces;
+    std::map<const CKrvElement*, int> endsAt;
+    std::vector<CPart> parts;
+    std::vector<const COnCurve*> found;
+    for (const auto& outline : outlines) {
+        const bool open = std::any_of(outline.begin(), outline.end(), [](const CKrvElement* edge) {
+            return edge->m_Kind == kKindLine && edge->m_Curve && !edge->m_TrueCurve.IsSet();
+        });
+        if (!open)
+            continue;
+        places.clear();
+        for (const CKrvElement* edge : outline) {
+            const AcGeInterval range = edge->Interval();
+            places.push_back(edge->PointAtParam(range.lowerBound()));
+            places.push_back(edge->PointAtParam(range.upperBound()));
+        }
+        pieces.clear();
+        parts.clear();
+        const std::size_t corners = places.size();
+        for (std::size_t i = 0; i < corners; ++i) {
+            near(places[i], found);
+            for (const COnCurve* entry : found) {
+                const CKrvElement& point = *entry->m_Element;
+                if (!entry->m_IsPoint || point.m_CollapsedPiece == 0 || !pieces.insert(point.m_CollapsedPiece).second)
+                    continue;
+                const auto& others = piecePoints[point.m_CollapsedPiece];
+                places.insert(places.end(), others.begin(), others.end());
+                parts.push_back(partOf(curveOf(*entry), point.m_CollapsedStart, point.m_CollapsedEnd));
+            }
+        }
+        endsAt.clear();
+        for (const AcGePoint2d& place : places) {
+            near(place, found);
+            for (const COnCurve* entry : found)
+                if (!entry->m_IsPoint && entry->m_Element->m_Length <= tinyLength)
+                    endsAt[entry->m_Element] |= entry->m_EndBit;
+        }
+        for (const auto& piece : endsAt) {
+            const CTrueCurve& standsFor = piece.first->m_TrueCurve;
+            if (piece.second == 3)
+                parts.push_back(partOf(standsFor.m_Curve, standsFor.m_Start, standsFor.m_End));
+        }
+        std::sort(parts.begin(), parts.end(), [](const CPart& x, const CPart& y) {
+            if (x.m_Curve != y.m_Curve)
+                return std::less<const AcGeCurve2d*>()(x.m_Curve, y.m_Curve);
+            return x.m_Lower < y.m_Lower || (x.m_Lower == y.m_Lower && x.m_Upper < y.m_Upper);
+        });
+        // Whether the parts cover the way between a and b, one of them
+        // holding a.
+        const auto covers = [&parts](const AcGeCurve2d* curve, double a, double b) {
+            const double lower = std::min(a, b);
+            const double upper = std::max(a, b);
+            bool holds = false;
+            double reached = lower;
+            for (const CPart& part : parts) {
+                if (part.m_Curve != curve || part.m_Upper < lower)
+                    continue;
+                if (part.m_Lower > reached)
+                    break;
+                holds = true;
+                reached = std::max(reached, part.m_Upper);
+            }
+            return holds && reached >= upper;
+        };
+        for (CKrvElement* edge : outline) {
+            if (edge->m_Kind != kKindLine || !edge->m_Curve || edge->m_TrueCurve.IsSet())
+                continue;
+            const AcGeInterval range = edge->Interval();
+            near(edge->PointAtParam(range.lowerBound()), atStart);
+            near(edge->PointAtParam(range.upperBound()), atEnd);
+            for (const COnCurve* from : atStart) {
+                for (const COnCurve* to : atEnd) {
+                    if (!edge->m_TrueCurve.IsSet() && curveOf(*from) == curveOf(*to) &&
+                        covers(curveOf(*from).get(), from->m_Param, to->m_Param)) {
+                        edge->m_TrueCurve.m_Curve = curveOf(*from);
+                        edge->m_TrueCurve.m_Start = from->m_Param;
+                        edge->m_TrueCurve.m_End = to->m_Param;
+                    }
+                }
+            }
+        }
     }
 }
 
@@ -762,9 +873,16 @@ int RunHullStage(ElementList& elements)
             ElementSplitMap splitMap;
             BridgeHullGaps(hulls, elements, bridges, splitMap);
             SplitWhereBridged(elements, splitMap, bridges);
-            for (CKrvConvexHull* hull : hulls)
-                EmitHullEdges(*hull, bridges);
-            GiveHullEdgesTheirCurves(elements, bridges);
+            std::vector<std::vector<CKrvElement*>> outlines;
+            for (CKrvConvexHull* hull : hulls) {
+                ElementList outline;
+                EmitHullEdges(*hull, outline);
+                outlines.emplace_back();
+                for (const auto& edge : outline)
+                    outlines.back().push_back(edge.get());
+                bridges.splice(bridges.end(), outline);
+            }
+            GiveHullEdgesTheirCurves(elements, bridges, outlines);
         }
         ClearThreadHulls();
         MergeNewElements(elements, bridges, repeats);

@@ -417,7 +417,11 @@ class WigglySplinesWhosePiecesCross : public ::testing::TestWithParam<WigglyStar
 // and the piece back repeat each other and one goes, and the pieces beside
 // them are one passage of the curve through the node, though the curve
 // lies within the tolerance of the node at both their ends and leaves it
-// in between (160 fit points; 140 control points, at the seam).  A lone
+// in between (160 fit points; 140 control points, at the seam).  A tiny
+// piece cut off at a crossing beyond its own part of the curve stands for
+// none of it: the hull of the points it collapses to joins tiny pieces that
+// meet on the curve only through a third (170 control points), or its
+// outline is cut where another piece crosses it (210 fit points).  A lone
 // spline's division once ended on a piece one tolerance long, which
 // collapsed into points at the seam of a closed one, where the hull edges
 // between them stood for no curve (430, 480 fit points).  Where several
@@ -432,8 +436,9 @@ TEST_P(WigglySplinesWhosePiecesCross, MeasureTheirCurves)
 
 INSTANTIATE_TEST_SUITE_P(DrawingRegions, WigglySplinesWhosePiecesCross,
                          ::testing::Values(WigglyStarCase{true, 160}, WigglyStarCase{true, 190},
-                                           WigglyStarCase{true, 220}, WigglyStarCase{true, 240},
-                                           WigglyStarCase{false, 120}, WigglyStarCase{false, 140},
+                                           WigglyStarCase{true, 210}, WigglyStarCase{true, 220},
+                                           WigglyStarCase{true, 240}, WigglyStarCase{false, 120},
+                                           WigglyStarCase{false, 140}, WigglyStarCase{false, 170},
                                            WigglyStarCase{false, 180},
                                            WigglyStarCase{false, 250}, WigglyStarCase{false, 340},
                                            WigglyStarCase{false, 350}, WigglyStarCase{false, 600},
@@ -444,33 +449,6 @@ INSTANTIATE_TEST_SUITE_P(DrawingRegions, WigglySplinesWhosePiecesCross,
                                      star.param.m_Count)
                                  .str();
                          });
-
-// Wiggly splines where tiny pieces collapsed into points at a node and no
-// hull edge took them up: the ends beside them at the node are one passage
-// of the curve, and the region has the curve's own area and length (the
-// slivers beside it, between hull edges from points of pieces collapsed to
-// their middle alone, are left).
-TEST(DrawingRegions, ASplineRegionBesideItsPiecesSliverMeasuresItsCurve)
-{
-    const struct {
-        const char* name;
-        std::string drawing;
-    } cases[] = {
-        {"170 control points", WigglyControlStar(170)},
-        {"210 fit points", WigglyStar(210)},
-    };
-    for (const auto& c : cases) {
-        AcDbDatabase database(true);
-        double area = 0.0;
-        double length = 0.0;
-        ASSERT_NO_FATAL_FAILURE(ReadOneSpline(c.drawing, database, area, length)) << c.name;
-        const Figures obtained = Sorted(FindDrawingRegions(database, true));
-        acdbSetWorkingDatabase(nullptr);
-        ASSERT_FALSE(obtained.areas.empty()) << c.name;
-        EXPECT_NEAR(obtained.areas.back(), area, 1e-9 * area) << c.name;
-        EXPECT_NEAR(obtained.perimeters.back(), length, 1e-9 * length) << c.name;
-    }
-}
 
 namespace {
 
