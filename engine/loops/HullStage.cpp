@@ -149,31 +149,13 @@ void MergeNewElements(ElementList& elements, ElementList& bridges, ElementList& 
     elements.splice(elements.end(), side);
 }
 
-// Points collapsed from a tiny piece of a curve remember the curve: a hull
-// edge between two points of one curve stands for the part of the curve
-// between them when both come from the same tiny piece, which stood for
-// that part and is gone (a piece that cuts across the wiggles of a spline
-// strays from it far more than the tolerance); so does an edge from such a
-// point to the end of a piece beside the tiny one, where the two met on the
-// curve, and one between the points of two tiny pieces that met on it.
-// Else an edge between two points of one curve stands for the part between
-// them when the curve's middle between them lies within the tolerance of
-// the edge.  Last, an edge of a hull's outline between two entries of one
-// curve stands for the part between them when the hull's own parts of that
-// curve cover it.  A tiny piece cut off at a crossing whose nearest curve
-// point lay beyond the piece's own part stands for none of it: its points
-// carry one parameter and meet the pieces beside them on the curve only
-// through the hull's other parts.  And where a piece crosses the hull, the
-// outline is cut at that piece's cut, whose entries are the ends of its
-// parts, no tiny piece's points.  The hull's parts are those of the tiny
-// pieces with a point at one of its corners, and those of the pieces no
-// longer than a tiny one with both ends at its corners or at those tiny
-// pieces' points: the curve between two entries that such parts join
-// passes through the hull, however far the pieces stray from it.
-void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
-                              const std::vector<std::vector<CKrvElement*>>& outlines)
-{
-    struct COnCurve {
+// The entries of the curves that hull edges may stand for, by where they
+// lie: the points of tiny pieces and the ends of the pieces, among the
+// elements and the edges, that stand for parts of curves.  Without a point
+// there is nothing for an edge to stand for, and no entry.
+class CCurveEntries {
+public:
+    struct CEntry {
         AcGePoint2d m_Point;
         const CKrvElement* m_Element;
         double m_Param;
@@ -183,50 +165,81 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
         // Which end of its piece: 1 the start, 2 the end (0 for a point).
         int m_EndBit;
     };
-    std::vector<COnCurve> onCurve;
-    for (const auto& element : elements) {
-        if (element->m_Kind == kKindPoint && element->m_Point && element->m_TrueCurve.IsSet())
-            onCurve.push_back(COnCurve{*element->m_Point, element.get(), element->m_TrueCurve.m_Start, true,
-                                       onCurve.size(), 0});
-    }
-    if (onCurve.empty())
-        return;
-    const ElementList* lists[] = {&elements, &edges};
-    for (const ElementList* list : lists) {
-        for (const auto& element : *list) {
-            if (element->m_Kind == kKindPoint || !element->m_Curve || !element->m_TrueCurve.IsSet())
-                continue;
-            const AcGeInterval range = element->Interval();
-            onCurve.push_back(COnCurve{element->PointAtParam(range.lowerBound()), element.get(),
-                                       element->m_TrueCurve.m_Start, false, onCurve.size(), 1});
-            onCurve.push_back(COnCurve{element->PointAtParam(range.upperBound()), element.get(),
-                                       element->m_TrueCurve.m_End, false, onCurve.size(), 2});
+
+    CCurveEntries(const ElementList& elements, const ElementList& edges) : m_Reach(g_fuzz.m_ElementalFuzz)
+    {
+        for (const auto& element : elements) {
+            if (element->m_Kind == kKindPoint && element->m_Point && element->m_TrueCurve.IsSet())
+                m_Entries.push_back(CEntry{*element->m_Point, element.get(), element->m_TrueCurve.m_Start, true,
+                                           m_Entries.size(), 0});
         }
+        if (m_Entries.empty())
+            return;
+        const ElementList* lists[] = {&elements, &edges};
+        for (const ElementList* list : lists) {
+            for (const auto& element : *list) {
+                if (element->m_Kind == kKindPoint || !element->m_Curve || !element->m_TrueCurve.IsSet())
+                    continue;
+                const AcGeInterval range = element->Interval();
+                m_Entries.push_back(CEntry{element->PointAtParam(range.lowerBound()), element.get(),
+                                           element->m_TrueCurve.m_Start, false, m_Entries.size(), 1});
+                m_Entries.push_back(CEntry{element->PointAtParam(range.upperBound()), element.get(),
+                                           element->m_TrueCurve.m_End, false, m_Entries.size(), 2});
+            }
+        }
+        std::sort(m_Entries.begin(), m_Entries.end(), [](const CEntry& a, const CEntry& b) {
+            return a.m_Point.x < b.m_Point.x || (a.m_Point.x == b.m_Point.x && a.m_Order < b.m_Order);
+        });
     }
-    std::sort(onCurve.begin(), onCurve.end(), [](const COnCurve& a, const COnCurve& b) {
-        return a.m_Point.x < b.m_Point.x || (a.m_Point.x == b.m_Point.x && a.m_Order < b.m_Order);
-    });
+
+    bool IsEmpty() const { return m_Entries.empty(); }
+    const std::vector<CEntry>& Entries() const { return m_Entries; }
+
     // An edge's end is evaluated on the edge and may round off the point it
     // was drawn from: the entries within the node tolerance, in list order,
     // the points' first.
-    const double reach = g_fuzz.m_ElementalFuzz;
-    const auto near = [&onCurve, reach](const AcGePoint2d& p, std::vector<const COnCurve*>& found) {
+    void Near(const AcGePoint2d& p, std::vector<const CEntry*>& found) const
+    {
         found.clear();
-        auto it = std::lower_bound(onCurve.begin(), onCurve.end(), p.x - reach,
-                                   [](const COnCurve& entry, double x) { return entry.m_Point.x < x; });
-        for (; it != onCurve.end() && it->m_Point.x <= p.x + reach; ++it)
-            if (it->m_Point.distanceTo(p) <= reach)
+        auto it = std::lower_bound(m_Entries.begin(), m_Entries.end(), p.x - m_Reach,
+                                   [](const CEntry& entry, double x) { return entry.m_Point.x < x; });
+        for (; it != m_Entries.end() && it->m_Point.x <= p.x + m_Reach; ++it)
+            if (it->m_Point.distanceTo(p) <= m_Reach)
                 found.push_back(&*it);
-        std::sort(found.begin(), found.end(),
-                  [](const COnCurve* a, const COnCurve* b) { return a->m_Order < b->m_Order; });
-    };
-    const auto curveOf = [](const COnCurve& entry) { return entry.m_Element->m_TrueCurve.m_Curve; };
+        std::sort(found.begin(), found.end(), [](const CEntry* a, const CEntry* b) { return a->m_Order < b->m_Order; });
+    }
+
+    static const std::shared_ptr<const AcGeCurve2d>& CurveOf(const CEntry& entry)
+    {
+        return entry.m_Element->m_TrueCurve.m_Curve;
+    }
+
+private:
+    double m_Reach;
+    std::vector<CEntry> m_Entries;
+};
+
+using CCurveEntry = CCurveEntries::CEntry;
+
+// Points collapsed from a tiny piece of a curve remember the curve: a hull
+// edge between two points of one curve stands for the part of the curve
+// between them when both come from the same tiny piece, which stood for
+// that part and is gone (a piece that cuts across the wiggles of a spline
+// strays from it far more than the tolerance); so does an edge from such a
+// point to the end of a piece beside the tiny one, where the two met on the
+// curve, and one between the points of two tiny pieces that met on it.
+// Else an edge between two points of one curve stands for the part between
+// them when the curve's middle between them lies within the tolerance of
+// the edge.
+void GiveEdgesBetweenPiecesTheirCurves(const CCurveEntries& entries, ElementList& edges)
+{
+    const auto curveOf = &CCurveEntries::CurveOf;
     // Whether the two entries stand together for the part between them.
-    const auto together = [&curveOf](const COnCurve& from, const COnCurve& to) {
+    const auto together = [curveOf](const CCurveEntry& from, const CCurveEntry& to) {
         if (curveOf(from) != curveOf(to))
             return false;
-        const COnCurve* point = from.m_IsPoint ? &from : &to;
-        const COnCurve* other = from.m_IsPoint ? &to : &from;
+        const CCurveEntry* point = from.m_IsPoint ? &from : &to;
+        const CCurveEntry* other = from.m_IsPoint ? &to : &from;
         const std::uint32_t piece = point->m_Element->m_CollapsedPiece;
         if (!point->m_IsPoint || piece == 0)
             return false;
@@ -240,22 +253,22 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
                (beside.m_CollapsedPiece != 0 &&
                 (endsOfPiece(beside.m_CollapsedStart) || endsOfPiece(beside.m_CollapsedEnd)));
     };
-    std::vector<const COnCurve*> atStart;
-    std::vector<const COnCurve*> atEnd;
+    std::vector<const CCurveEntry*> atStart;
+    std::vector<const CCurveEntry*> atEnd;
     for (auto& edge : edges) {
         if (edge->m_Kind != kKindLine || !edge->m_Curve || edge->m_TrueCurve.IsSet())
             continue;
         const AcGeInterval range = edge->Interval();
         const AcGePoint2d a = edge->PointAtParam(range.lowerBound());
         const AcGePoint2d b = edge->PointAtParam(range.upperBound());
-        near(a, atStart);
-        near(b, atEnd);
+        entries.Near(a, atStart);
+        entries.Near(b, atEnd);
         if (atStart.empty() || atEnd.empty())
             continue;
         CTrueCurve chord;
         bool found = false;
-        for (const COnCurve* from : atStart) {
-            for (const COnCurve* to : atEnd) {
+        for (const CCurveEntry* from : atStart) {
+            for (const CCurveEntry* to : atEnd) {
                 if (!found && together(*from, *to)) {
                     chord.m_Curve = curveOf(*from);
                     chord.m_Start = from->m_Param;
@@ -280,9 +293,27 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
         if (DistanceToSegment(a, b, middle) <= g_fuzz.m_SubFuzz)
             edge->m_TrueCurve = chord;
     }
+}
+
+// An edge of a hull's outline between two entries of one curve, left
+// without a curve above, stands for the part between them when the hull's
+// own parts of that curve cover it.  A tiny piece cut off at a crossing
+// whose nearest curve point lay beyond the piece's own part stands for none
+// of it: its points carry one parameter and meet the pieces beside them on
+// the curve only through the hull's other parts.  And where a piece crosses
+// the hull, the outline is cut at that piece's cut, whose entries are the
+// ends of its parts, no tiny piece's points.  The hull's parts are those of
+// the tiny pieces with a point at one of its corners, and those of the
+// pieces no longer than a tiny one with both ends at its corners or at
+// those tiny pieces' points: the curve between two entries that such parts
+// join passes through the hull, however far the pieces stray from it.
+void GiveOutlineEdgesTheirCoveredParts(const CCurveEntries& entries,
+                                       const std::vector<std::vector<CKrvElement*>>& outlines)
+{
+    const auto curveOf = &CCurveEntries::CurveOf;
     // The points of each tiny piece.
     std::map<std::uint32_t, std::vector<AcGePoint2d>> piecePoints;
-    for (const COnCurve& entry : onCurve)
+    for (const CCurveEntry& entry : entries.Entries())
         if (entry.m_IsPoint && entry.m_Element->m_CollapsedPiece != 0)
             piecePoints[entry.m_Element->m_CollapsedPiece].push_back(entry.m_Point);
     struct CPart {
@@ -298,7 +329,9 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
     std::set<std::uint32_t> pieces;
     std::map<const CKrvElement*, int> endsAt;
     std::vector<CPart> parts;
-    std::vector<const COnCurve*> found;
+    std::vector<const CCurveEntry*> found;
+    std::vector<const CCurveEntry*> atStart;
+    std::vector<const CCurveEntry*> atEnd;
     for (const auto& outline : outlines) {
         const bool open = std::any_of(outline.begin(), outline.end(), [](const CKrvElement* edge) {
             return edge->m_Kind == kKindLine && edge->m_Curve && !edge->m_TrueCurve.IsSet();
@@ -315,8 +348,8 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
         parts.clear();
         const std::size_t corners = places.size();
         for (std::size_t i = 0; i < corners; ++i) {
-            near(places[i], found);
-            for (const COnCurve* entry : found) {
+            entries.Near(places[i], found);
+            for (const CCurveEntry* entry : found) {
                 const CKrvElement& point = *entry->m_Element;
                 if (!entry->m_IsPoint || point.m_CollapsedPiece == 0 || !pieces.insert(point.m_CollapsedPiece).second)
                     continue;
@@ -327,8 +360,8 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
         }
         endsAt.clear();
         for (const AcGePoint2d& place : places) {
-            near(place, found);
-            for (const COnCurve* entry : found)
+            entries.Near(place, found);
+            for (const CCurveEntry* entry : found)
                 if (!entry->m_IsPoint && entry->m_Element->m_Length <= tinyLength)
                     endsAt[entry->m_Element] |= entry->m_EndBit;
         }
@@ -363,10 +396,10 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
             if (edge->m_Kind != kKindLine || !edge->m_Curve || edge->m_TrueCurve.IsSet())
                 continue;
             const AcGeInterval range = edge->Interval();
-            near(edge->PointAtParam(range.lowerBound()), atStart);
-            near(edge->PointAtParam(range.upperBound()), atEnd);
-            for (const COnCurve* from : atStart) {
-                for (const COnCurve* to : atEnd) {
+            entries.Near(edge->PointAtParam(range.lowerBound()), atStart);
+            entries.Near(edge->PointAtParam(range.upperBound()), atEnd);
+            for (const CCurveEntry* from : atStart) {
+                for (const CCurveEntry* to : atEnd) {
                     if (!edge->m_TrueCurve.IsSet() && curveOf(*from) == curveOf(*to) &&
                         covers(curveOf(*from).get(), from->m_Param, to->m_Param)) {
                         edge->m_TrueCurve.m_Curve = curveOf(*from);
@@ -377,6 +410,19 @@ void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
             }
         }
     }
+}
+
+// The hull edges stand for the parts of curves that the pieces they took
+// over stood for: first by the pieces their ends meet, then by the parts a
+// hull's own pieces cover.
+void GiveHullEdgesTheirCurves(const ElementList& elements, ElementList& edges,
+                              const std::vector<std::vector<CKrvElement*>>& outlines)
+{
+    const CCurveEntries entries(elements, edges);
+    if (entries.IsEmpty())
+        return;
+    GiveEdgesBetweenPiecesTheirCurves(entries, edges);
+    GiveOutlineEdgesTheirCoveredParts(entries, outlines);
 }
 
 // Whether the curve runs from parameter a to b within `reach` of `node`:
