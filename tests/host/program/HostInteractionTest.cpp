@@ -267,8 +267,12 @@ void CALLBACK ReadPromptLabel(HWND, UINT, UINT_PTR timer, DWORD)
 TEST_F(HostInteractionTest, TheCommandLineShowsALongPromptWhole)
 {
     host::CCommandLineWindow commandLine;
-    const RECT frame{0, 0, 1000, host::CCommandLineWindow::kPreferredHeight};
-    ASSERT_NE(commandLine.Create(nullptr, frame, L"Command line", WS_POPUP | WS_VISIBLE), nullptr);
+    // Test programs share one X server and run side by side, and the
+    // picture is the screen's: the window stays above the others' (which
+    // mostly open at the top left) from its first paint on.
+    const int top = 700;
+    const RECT frame{0, top, 1000, top + host::CCommandLineWindow::kPreferredHeight};
+    ASSERT_NE(commandLine.Create(nullptr, frame, L"Command line", WS_POPUP | WS_VISIBLE, WS_EX_TOPMOST), nullptr);
     g_commandLine = commandLine.Hwnd();
     g_labelText.clear();
     // The label follows the prompt from the command line's own timer.
