@@ -7,6 +7,7 @@
 
 #include <boost/math/tools/minima.hpp>
 
+#include "engine/elements/MovedSpline.h"
 #include "host/geometry/AcGeCircArc2d.h"
 #include "host/geometry/AcGeNurbCurve2d.h"
 #include "host/geometry/AcGeVector2d.h"
@@ -44,31 +45,25 @@ double CTrueCurve::ParamNearest(const AcGePoint2d& point) const
         param += kTurn * std::round((middle - param) / kTurn);
         return std::min(high, std::max(low, param));
     }
+    if (!(high > low))
+        return low;
     // The piece lies within the tolerance of a part of the curve that is
     // nearly straight at that scale: the distance has one minimum there.
     // Near it the squared distance changes by next to nothing, and a curve
     // point evaluated far from the origin rounds by its distance from the
     // origin: the search would settle anywhere along a stretch of the curve,
     // and a piece's end at a bound of the range would miss the bound.  A
-    // spline is moved so that the point lies at the origin first, as the
-    // area sweep moves it (its control points near the point move exactly):
-    // its points then round by their distance from the point alone.
+    // spline is searched moved so that the point lies at the origin, as the
+    // area sweep integrates it.
     std::optional<AcGeNurbCurve2d> moved;
-    if (const auto* spline = dynamic_cast<const AcGeNurbCurve2d*>(m_Curve.get())) {
-        moved.emplace(*spline);
-        for (int i = 0; i < moved->numControlPoints(); ++i) {
-            const AcGePoint2d p = moved->controlPointAt(i);
-            moved->setControlPointAt(i, AcGePoint2d(p.x - point.x, p.y - point.y));
-        }
-    }
+    if (const auto* spline = dynamic_cast<const AcGeNurbCurve2d*>(m_Curve.get()))
+        moved.emplace(MovedToOrigin(*spline, point));
     const AcGeCurve2d& curve = moved ? *moved : *m_Curve;
     const AcGePoint2d target = moved ? AcGePoint2d(0.0, 0.0) : point;
     const auto distance = [&curve, &target](double t) {
         const AcGeVector2d d = curve.evalPoint(t) - target;
         return d.x * d.x + d.y * d.y;
     };
-    if (!(high > low))
-        return low;
     const auto found =
         boost::math::tools::brent_find_minima(distance, low, high, std::numeric_limits<double>::digits / 2);
     // The search stops short of the bounds by its own precision: a piece's

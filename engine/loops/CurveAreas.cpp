@@ -8,6 +8,7 @@
 
 #include <boost/math/quadrature/gauss_kronrod.hpp>
 
+#include "engine/elements/MovedSpline.h"
 #include "host/geometry/AcGeCircArc2d.h"
 #include "host/geometry/AcGeEllipArc2d.h"
 #include "host/geometry/AcGeNurbCurve2d.h"
@@ -87,11 +88,7 @@ double ConicSweep(const AcGeCurve2d& curve, const AcGePoint2d& centre, double lo
 // distance from the origin, and the quadrature could never settle.
 double SplineSweep(const AcGeNurbCurve2d& placed, double lower, double upper, const AcGePoint2d& reference)
 {
-    AcGeNurbCurve2d curve(placed);
-    for (int i = 0; i < curve.numControlPoints(); ++i) {
-        const AcGePoint2d p = curve.controlPointAt(i);
-        curve.setControlPointAt(i, AcGePoint2d(p.x - reference.x, p.y - reference.y));
-    }
+    const AcGeNurbCurve2d curve = MovedToOrigin(placed, reference);
     std::vector<double> cuts{lower};
     for (int i = 0; i < curve.numKnots(); ++i) {
         const double knot = curve.knotAt(i);
